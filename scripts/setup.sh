@@ -1,0 +1,45 @@
+# Shared set-up of ./run and ./test: installs the Debian packages that are missing, then configures
+# and builds into a build folder. Sourced, not run.
+
+# Debian packages the project needs to build, run and test.
+TKX40_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev fonts-liberation
+  libgtest-dev libgmock-dev
+)
+
+tkx40_install_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "error: these packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
+}
+
+# tkx40_configure BUILD_DIR [cmake options...]: configures (quickly again when nothing changed).
+# Warnings are errors when TKX40_WERROR is set.
+tkx40_configure() {
+  local dir=$1
+  shift
+  local werror=OFF
+  [ -n "${TKX40_WERROR:-}" ] && werror=ON
+  local generator=()
+  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  cmake -S "$TKX40_ROOT" -B "$dir" "${generator[@]}" -DTKX40_WERROR=$werror "$@" >/dev/null
+}

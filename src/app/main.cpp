@@ -1,0 +1,36 @@
+// tkx40cfg: the desktop configurator.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+
+namespace {
+
+bool HasVar(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a display the toolkit would abort with a terse message; say what to do instead.
+bool DisplayAvailable() {
+    return HasVar("QT_QPA_PLATFORM") || HasVar("DISPLAY") || HasVar("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fputs(
+            "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+            "Start it from a desktop session, or on a machine without one run it under a\n"
+            "virtual display: xvfb-run -a ./run\n"
+            "For scripts, the command-line companion tkx40ctl needs no display.\n",
+            stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    tkx::app::MainWindow window;
+    window.show();
+    return QApplication::exec();
+}

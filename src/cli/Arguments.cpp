@@ -1,0 +1,58 @@
+#include "cli/Arguments.h"
+
+#include <algorithm>
+
+namespace tkx::cli {
+
+std::optional<std::string> Arguments::Value(const std::string& option) const {
+    const auto it = options.find(option);
+    if (it == options.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
+                                        const std::vector<OptionSpec>& accepted,
+                                        std::string& error) {
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const auto spec = std::find_if(accepted.begin(), accepted.end(),
+                                       [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == accepted.end()) {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (parsed.Has(name)) {
+            error = "option " + name + " given twice";
+            return std::nullopt;
+        }
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) {
+                error = "option " + name + " takes no value";
+                return std::nullopt;
+            }
+            parsed.options[name] = "";
+        } else if (equals != std::string::npos) {
+            parsed.options[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            parsed.options[name] = args[++i];
+        } else {
+            error = "option " + name + " needs a value";
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace tkx::cli

@@ -1,0 +1,28 @@
+// The commands of tkx40ctl. Each returns its exit code and writes its output and messages to the
+// given streams.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/Arguments.h"
+
+namespace tkx::cli {
+
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    std::string name;
+    std::string synopsis;  // arguments as the help shows them
+    std::string summary;
+    std::vector<OptionSpec> options;
+    int (*run)(const Arguments&, Streams);
+};
+
+const std::vector<Command>& Commands();
+
+}  // namespace tkx::cli

@@ -1,0 +1,64 @@
+// tkx40ctl: the configurator's command-line companion for scripts and batch work.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "config/Version.h"
+
+namespace {
+
+using tkx::cli::Commands;
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: tkx40ctl COMMAND FILE [OPTIONS]\n"
+           "\n"
+           "The command-line companion of the TKX40-GPRS configurator: reads, checks and\n"
+           "writes device configurations without a window.\n"
+           "\n"
+           "Commands:\n";
+    for (const auto& command : Commands()) {
+        out << "  " << command.name << " " << command.synopsis << "\n"
+            << "      " << command.summary << "\n";
+    }
+    out << "\n"
+           "  --help       show this help\n"
+           "  --version    show the version\n"
+           "\n"
+           "Exit codes: 0 success; 1 the configuration has a problem; 2 usage or input/output\n"
+           "error; 3, 4, 5 encrypted file: wrong signature, wrong size, wrong key.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return tkx::cli::ExitUsageOrIo;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintUsage(std::cout);
+        return tkx::cli::ExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "tkx40ctl " << tkx::config::kVersion << "\n";
+        return tkx::cli::ExitOk;
+    }
+    for (const auto& command : Commands()) {
+        if (command.name != args[0]) continue;
+        std::string error;
+        auto parsed = tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options,
+                                               error);
+        if (!parsed) {
+            std::cerr << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name << " "
+                      << command.synopsis << "\n";
+            return tkx::cli::ExitUsageOrIo;
+        }
+        parsed->command = command.name;
+        return command.run(*parsed, {std::cout, std::cerr});
+    }
+    std::cerr << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
+    return tkx::cli::ExitUsageOrIo;
+}

@@ -1,0 +1,90 @@
+#include "platform/FileIo.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace tkx::platform {
+namespace {
+
+class FileIo : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tkx40-fileio-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : Entries()) ::unlink((dir_ + "/" + name).c_str());
+        ::rmdir(dir_.c_str());
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(dir_.c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string name = e->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            ::closedir(d);
+        }
+        return names;
+    }
+
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+    std::string dir_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(FileIo, WritesANewFileAndReadsItBack) {
+    const std::string content("a\0b\r\n\xff", 6);
+    EXPECT_TRUE(WriteFileSafely(Path("new.ini"), content).ok());
+    EXPECT_EQ(ReadWholeFile(Path("new.ini")).data, content);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(Path("new.ini")), 0666 & ~mask);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"new.ini"});
+}
+
+TEST_F(FileIo, ReplacesAnOldFileKeepingItsPermissions) {
+    ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "old").ok());
+    ::chmod(Path("c.ini").c_str(), 0640);
+    EXPECT_TRUE(WriteFileSafely(Path("c.ini"), "new content").ok());
+    EXPECT_EQ(ReadWholeFile(Path("c.ini")).data, "new content");
+    EXPECT_EQ(ModeOf(Path("c.ini")), 0640u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"c.ini"});
+}
+
+TEST_F(FileIo, ReadOnlyFileIsNotReplaced) {
+    ASSERT_TRUE(WriteFileSafely(Path("ro.ini"), "old").ok());
+    ::chmod(Path("ro.ini").c_str(), 0444);
+    EXPECT_EQ(WriteFileSafely(Path("ro.ini"), "new").status, WriteStatus::NotReplaceable);
+    EXPECT_EQ(ReadWholeFile(Path("ro.ini")).data, "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ro.ini"});
+}
+
+TEST_F(FileIo, FailuresAreReportedAndLeaveNothingBehind) {
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    EXPECT_EQ(WriteFileSafely(Path("sub"), "x").status, WriteStatus::Failed);
+    EXPECT_EQ(WriteFileSafely(Path("missing/c.ini"), "x").status, WriteStatus::Failed);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+    ::rmdir(Path("sub").c_str());
+
+    EXPECT_EQ(ReadWholeFile(Path("absent")).error, ENOENT);
+    EXPECT_EQ(ReadWholeFile(dir_).error, EISDIR);
+}
+
+}  // namespace
+}  // namespace tkx::platform
