@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
             "Start it from a desktop session, or on a machine without one run it under a\n"
-            "virtual display: xvfb-run -a ./run\n"
+            "virtual display (Debian package xvfb): xvfb-run -a ./run\n"
             "For scripts, the command-line companion tkx40ctl needs no display.\n",
             stderr);
         return 2;

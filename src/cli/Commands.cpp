@@ -32,7 +32,8 @@ std::string WithNewlines(const std::string& text) {
 bool HasEncryptedExtension(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.size() < 4) return false;
+    if (name.size() < 4)
+        return false;
     std::string extension = name.substr(name.size() - 4);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -71,7 +72,7 @@ int WindowPathNotYet(Streams io) {
 // Stands in for the user at the error window: takes every offered default and presses
 // "Продолжить" where there is none, printing each window on the way.
 class PrintingView : public edit::ValidationView {
-public:
+  public:
     PrintingView(const T_GK_OKM_Command& record, std::ostream& out) : record_(record), out_(out) {}
 
     bool Ask(const edit::Problem& problem) override {
@@ -88,7 +89,7 @@ public:
 
     bool shown() const { return shown_; }
 
-private:
+  private:
     const T_GK_OKM_Command& record_;
     std::ostream& out_;
     bool shown_ = false;
@@ -99,29 +100,39 @@ int Dump(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: --validate and --window exclude each other\n";
         return ExitUsageOrIo;
     }
-    if (args.Has("--window")) return WindowPathNotYet(io);
+    if (args.Has("--window"))
+        return WindowPathNotYet(io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
-    if (args.Has("--validate")) edit::ValidateAll(record);
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
+        return code;
+    if (args.Has("--validate"))
+        edit::ValidateAll(record);
     io.out << RecordToJson(record);
     return ExitOk;
 }
 
 int Text(const Arguments& args, Streams io) {
-    if (args.Has("--window")) return WindowPathNotYet(io);
+    if (args.Has("--window"))
+        return WindowPathNotYet(io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
+        return code;
     edit::ValidateAll(record);
     const std::string text = config::WriteText(record);
     const auto out = args.Value("-o");
     if (!out) {
         io.out << text;
-        return io.out.flush() ? ExitOk : ExitUsageOrIo;
+        return ExitOk;
     }
     const platform::WriteResult written = platform::WriteFileSafely(*out, text);
+    if (written.status == platform::WriteStatus::NotReplaceable) {
+        io.err << "tkx40ctl: cannot replace " << *out
+               << ": the file or its folder is read-only; nothing was written\n";
+        return ExitUsageOrIo;
+    }
     if (!written.ok()) {
         io.err << "tkx40ctl: cannot write " << *out << ": " << platform::ErrorText(written.error)
-               << "\n";
+               << "; the old file, if any, is unchanged\n";
         return ExitUsageOrIo;
     }
     return ExitOk;
@@ -129,7 +140,8 @@ int Text(const Arguments& args, Streams io) {
 
 int Check(const Arguments& args, Streams io) {
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
+        return code;
     PrintingView view(record, io.out);
     edit::ValidateAll(record, view);
     return view.shown() ? ExitProblem : ExitOk;
@@ -141,13 +153,17 @@ const OptionSpec kKey{"--key", true};
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands{
-        {"dump", "FILE [--key KEY] [--validate | --window]", "print the record as JSON",
-         {kKey, {"--validate", false}, {"--window", false}}, Dump},
-        {"text", "FILE [--key KEY] [--window] [-o OUT]",
+        {"dump",
+         "FILE [--key KEY] [--validate | --window]",
+         "print the record as JSON",
+         {kKey, {"--validate", false}, {"--window", false}},
+         Dump},
+        {"text",
+         "FILE [--key KEY] [--window] [-o OUT]",
          "print the configuration text (Windows-1251)",
-         {kKey, {"--window", false}, {"-o", true}}, Text},
-        {"check", "FILE [--key KEY]", "print what the validation would report",
-         {kKey}, Check},
+         {kKey, {"--window", false}, {"-o", true}},
+         Text},
+        {"check", "FILE [--key KEY]", "print what the validation would report", {kKey}, Check},
     };
     return commands;
 }

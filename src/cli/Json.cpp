@@ -25,7 +25,9 @@ std::string Quoted(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string Text(const std::string& cp1251) { return Quoted(config::Cp1251ToUtf8(cp1251)); }
+std::string Text(const std::string& cp1251) {
+    return Quoted(config::Cp1251ToUtf8(cp1251));
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ std::string RecordToJson(const config::T_GK_OKM_Command& record) {
                ", \"command\": " + std::to_string(slot.Command) +
                ", \"index\": " + std::to_string(slot.Index) +
                ", \"value1\": " + std::to_string(slot.Value[0]) +
-               ", \"value2\": " + std::to_string(slot.Value[1]) + ", \"text1\": " +
-               Text(slot.Text[0]) + ", \"text2\": " + Text(slot.Text[1]) + "}";
+               ", \"value2\": " + std::to_string(slot.Value[1]) +
+               ", \"text1\": " + Text(slot.Text[0]) + ", \"text2\": " + Text(slot.Text[1]) + "}";
         out += i + 1 < config::kSlotCount ? ",\n" : "\n";
     }
     return out + "]\n";

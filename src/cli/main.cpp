@@ -47,17 +47,23 @@ int main(int argc, char** argv) {
         return tkx::cli::ExitOk;
     }
     for (const auto& command : Commands()) {
-        if (command.name != args[0]) continue;
+        if (command.name != args[0])
+            continue;
         std::string error;
-        auto parsed = tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options,
-                                               error);
+        auto parsed =
+            tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);
         if (!parsed) {
             std::cerr << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name << " "
                       << command.synopsis << "\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;
-        return command.run(*parsed, {std::cout, std::cerr});
+        const int code = command.run(*parsed, {std::cout, std::cerr});
+        if (!std::cout.flush()) {
+            std::cerr << "tkx40ctl: cannot write to standard output\n";
+            return tkx::cli::ExitUsageOrIo;
+        }
+        return code;
     }
     std::cerr << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
     return tkx::cli::ExitUsageOrIo;

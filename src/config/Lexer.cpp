@@ -1,28 +1,39 @@
 #include "config/Lexer.h"
 
 #include <cstring>
+#include <limits>
 
 namespace tkx::config {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool EndsLine(char c) { return c == '\0' || c == '\r' || c == '\n' || c == '$'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool EndsLine(char c) {
+    return c == '\0' || c == '\r' || c == '\n' || c == '$';
+}
 
 }  // namespace
 
 void TLitPipe::Load(std::string text) {
     text.resize(std::strlen(text.c_str()));
+    // Positions are 32-bit: a text beyond that ends there.
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        text.resize(std::numeric_limits<std::int32_t>::max());
+    }
     text_ = std::move(text);
     position_ = text_.empty() ? 0 : 1;
 }
 
 char TLitPipe::GetChar() {
-    if (position_ <= 0 || position_ > static_cast<std::int32_t>(text_.size())) return '\0';
+    if (position_ <= 0 || position_ > static_cast<std::int32_t>(text_.size()))
+        return '\0';
     return text_[position_++ - 1];
 }
 
 void TLitPipe::Unget() {
-    if (position_ > 0) --position_;
+    if (position_ > 0)
+        --position_;
 }
 
 void TLexPipe::Load(std::string text) {
@@ -31,7 +42,9 @@ void TLexPipe::Load(std::string text) {
 }
 
 // Punctuation, line ends and the end of text keep the text and value of the lexeme before them.
-void TLexPipe::DeliverKind(std::uint8_t kind) { current_.Kind = kind; }
+void TLexPipe::DeliverKind(std::uint8_t kind) {
+    current_.Kind = kind;
+}
 
 void TLexPipe::DeliverWord() {
     current_ = {LexWord, buffer_, 0};
@@ -63,7 +76,8 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
                 DeliverKind(LexPoint);
                 return current_;
             case ' ':
-                if (!TextMode()) continue;
+                if (!TextMode())
+                    continue;
                 break;
             case ',':
                 if (!TextMode()) {
@@ -94,14 +108,16 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
 void TLexPipe::SkipComment() {
     for (;;) {
         const char c = source_.GetChar();
-        if (EndsLine(c)) return;
+        if (EndsLine(c))
+            return;
     }
 }
 
 void TLexPipe::ReadWord() {
     for (;;) {
         const char c = source_.GetChar();
-        if (EndsLine(c)) break;
+        if (EndsLine(c))
+            break;
         if (c == ' ') {
             buffer_ += c;
             break;
@@ -131,7 +147,8 @@ void TLexPipe::ReadNumber() {
             }
             continue;
         }
-        if (!(EndsLine(c) || c == ' ')) source_.Unget();
+        if (!(EndsLine(c) || c == ' '))
+            source_.Unget();
         break;
     }
     current_ = {LexNumber, buffer_, std::stoi(buffer_)};

@@ -13,8 +13,7 @@ TEST(MainWindow, ShowsTheBaseTitleAndCloses) {
     QApplication app(argc, argv);
     tkx::app::MainWindow window;
     window.show();
-    EXPECT_EQ(window.windowTitle().toStdString(),
-              "Конфигуратор TKX40-GPRS \"Ормаск\" v.4.2.4.0");
+    EXPECT_EQ(window.windowTitle().toStdString(), "Конфигуратор TKX40-GPRS \"Ормаск\" v.4.2.4.0");
     EXPECT_TRUE(window.close());
 }
 

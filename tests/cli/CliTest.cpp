@@ -1,5 +1,6 @@
 // Runs the built tkx40ctl and checks its output and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ std::string Slurp(const std::string& path) {
 }
 
 class Cli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tkx40-cli-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -84,14 +85,15 @@ TEST_F(Cli, DumpShowsEverySlotAsJson) {
     ASSERT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 2), "[\n");
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 28);
-    for (const char* line : {
-             R"({"slot": "FileRead", "key": "fe", "command": 0, "index": 0, "value1": 0, "value2": 0, "text1": "", "text2": ""},)",
-             R"({"slot": "FileKey[1]", "key": "ks", "command": 2, "index": 1, "value1": 0, "value2": 0, "text1": "AB12-CD34-EF56", "text2": ""},)",
-             R"({"slot": "Login[1]", "key": "gl", "command": 11, "index": 1, "value1": 0, "value2": 0, "text1": "Тест", "text2": ""},)",
-             R"({"slot": "Password[1]", "key": "gp", "command": 12, "index": 1, "value1": 0, "value2": 0, "text1": "p\"w\\", "text2": ""},)",
-             R"({"slot": "DutyPeriods", "key": "gd", "command": 13, "index": 0, "value1": 600, "value2": 60, "text1": "", "text2": ""},)",
-             R"({"slot": "Server[3]", "key": "gs", "command": 0, "index": 0, "value1": 0, "value2": 0, "text1": "", "text2": ""})",
-         }) {
+    for (
+        const char* line : {
+            R"({"slot": "FileRead", "key": "fe", "command": 0, "index": 0, "value1": 0, "value2": 0, "text1": "", "text2": ""},)",
+            R"({"slot": "FileKey[1]", "key": "ks", "command": 2, "index": 1, "value1": 0, "value2": 0, "text1": "AB12-CD34-EF56", "text2": ""},)",
+            R"({"slot": "Login[1]", "key": "gl", "command": 11, "index": 1, "value1": 0, "value2": 0, "text1": "Тест", "text2": ""},)",
+            R"({"slot": "Password[1]", "key": "gp", "command": 12, "index": 1, "value1": 0, "value2": 0, "text1": "p\"w\\", "text2": ""},)",
+            R"({"slot": "DutyPeriods", "key": "gd", "command": 13, "index": 0, "value1": 600, "value2": 60, "text1": "", "text2": ""},)",
+            R"({"slot": "Server[3]", "key": "gs", "command": 0, "index": 0, "value1": 0, "value2": 0, "text1": "", "text2": ""})",
+        }) {
         EXPECT_NE(run.out.find(std::string("  ") + line + "\n"), std::string::npos) << line;
     }
 }
@@ -102,8 +104,10 @@ TEST_F(Cli, DumpValidateCorrectsSilently) {
     const Outcome run = Ctl("dump " + file + " --validate");
     EXPECT_EQ(run.exit, 0);
     EXPECT_NE(run.out.find(R"("text1": "000,000,000,000")"), std::string::npos);
-    EXPECT_NE(run.out.find(R"("slot": "DutyPeriods", "key": "gd", "command": 0, "index": 0, "value1": 30, "value2": 90)"),
-              std::string::npos);
+    EXPECT_NE(
+        run.out.find(
+            R"("slot": "DutyPeriods", "key": "gd", "command": 0, "index": 0, "value1": 30, "value2": 90)"),
+        std::string::npos);
 }
 
 TEST_F(Cli, CheckPrintsEachWindowAndFails) {
@@ -135,6 +139,8 @@ TEST_F(Cli, UsageAndInputErrors) {
         std::string inErr;
     };
     const std::string sample = Fixture("sample.ini");
+    const std::string readOnly = Make("ro.ini", "old");
+    ::chmod(readOnly.c_str(), 0444);
     for (const Case& c : std::vector<Case>{
              {"", 2, "Usage"},
              {"frobnicate " + sample, 2, "unknown command"},
@@ -146,6 +152,7 @@ TEST_F(Cli, UsageAndInputErrors) {
              {"dump " + dir_ + "/absent.ini", 2, "No such file"},
              {"dump " + dir_, 2, "Is a directory"},
              {"text " + sample + " -o " + dir_ + "/no/such/folder.ini", 2, "cannot write"},
+             {"text " + sample + " -o " + readOnly, 2, "read-only; nothing was written"},
              {"check " + Make("c.CRY", "x"), 2, "not supported yet"},
          }) {
         const Outcome run = Ctl(c.args);
@@ -153,6 +160,7 @@ TEST_F(Cli, UsageAndInputErrors) {
         EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.args << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.args;
     }
+    EXPECT_EQ(Slurp(readOnly), "old");
 }
 
 TEST_F(Cli, HelpAndVersion) {

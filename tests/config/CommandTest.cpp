@@ -13,7 +13,8 @@ TEST(Record, SlotsStandInTableOrderWithTheirNames) {
         "Apn[1]",      "Apn[2]",        "Login[1]",      "Login[2]",      "Password[1]",
         "Password[2]", "DutyPeriods",   "AnswerWait",    "Server[1]",     "Server[2]",
         "Server[3]"};
-    for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(SlotName(i), names[i]) << i;
+    for (int i = 0; i < kSlotCount; ++i)
+        EXPECT_EQ(SlotName(i), names[i]) << i;
 
     T_GK_OKM_Command record;
     EXPECT_EQ(record.Find(Item::Server, 3), &record.Slots[25]);
@@ -100,21 +101,17 @@ TEST_P(RangeRule, OutOfRangeNumbersTakeDefaults) {
     EXPECT_EQ(slot.Value[1], c.kept2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RangeRule,
-                         testing::Values(RangeCase{Item::DutyPeriods, 5, 90, 30, 90},
-                                         RangeCase{Item::DutyPeriods, 901, 901, 30, 90},
-                                         RangeCase{Item::DutyPeriods, 10, 900, 10, 900},
-                                         RangeCase{Item::DutyPeriods, 900, 30, 900, 30},
-                                         RangeCase{Item::AnswerWait, 4, 100, 5, 5},
-                                         RangeCase{Item::AnswerWait, 60, 1, 60, 1},
-                                         RangeCase{Item::Server, 0, 0, 0, 0},
-                                         RangeCase{Item::Server, 0, 70000, 0, 70000},
-                                         RangeCase{Item::Balance, 0, 49, 0, 0},
-                                         RangeCase{Item::Balance, 0, 48, 0, 48},
-                                         RangeCase{Item::GprsActive, 7, 0, 1, 0},
-                                         RangeCase{Item::GprsActive, 4, 0, 4, 0},
-                                         RangeCase{Item::Encryption, 2, 0, 1, 0},
-                                         RangeCase{Item::FileKey, 5, 5, 5, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RangeRule,
+    testing::Values(
+        RangeCase{Item::DutyPeriods, 5, 90, 30, 90}, RangeCase{Item::DutyPeriods, 901, 901, 30, 90},
+        RangeCase{Item::DutyPeriods, 10, 900, 10, 900},
+        RangeCase{Item::DutyPeriods, 900, 30, 900, 30}, RangeCase{Item::AnswerWait, 4, 100, 5, 5},
+        RangeCase{Item::AnswerWait, 60, 1, 60, 1}, RangeCase{Item::Server, 0, 0, 0, 0},
+        RangeCase{Item::Server, 0, 70000, 0, 70000}, RangeCase{Item::Balance, 0, 49, 0, 0},
+        RangeCase{Item::Balance, 0, 48, 0, 48}, RangeCase{Item::GprsActive, 7, 0, 1, 0},
+        RangeCase{Item::GprsActive, 4, 0, 4, 0}, RangeCase{Item::Encryption, 2, 0, 1, 0},
+        RangeCase{Item::FileKey, 5, 5, 5, 5}));
 
 TEST(ParamTable, CommentLinesAre45CharactersOfWindows1251) {
     for (int row = 0; row < kItemCount; ++row) {

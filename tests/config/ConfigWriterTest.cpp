@@ -24,7 +24,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // The line that starts with `prefix`, without its padding and "$".
 std::string DataLine(const std::string& text, const std::string& prefix) {
     for (std::string line : Lines(text)) {
-        if (line.rfind(prefix, 0) != 0) continue;
+        if (line.rfind(prefix, 0) != 0)
+            continue;
         line.pop_back();  // "$"
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
@@ -42,7 +43,9 @@ struct LineCase {
     const char* line;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriterLines : public testing::TestWithParam<LineCase> {};
 
@@ -93,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EncryptionAlwaysOne", Values(Item::Encryption, 1, 0, 0), "ce", "ce-1"},
         LineCase{"GprsOff", Values(Item::GprsActive, 1, 0, 0), "sm", "sm-0"},
         LineCase{"OldKeyFirst", Text(Item::FileKey, 2, "OLD"), "ks2", "ks2-OLD"},
-        LineCase{"Identifier", Text(Item::Identifier, 1, "0123456789AB"), "gi",
-                 "gi-0123456789AB"},
+        LineCase{"Identifier", Text(Item::Identifier, 1, "0123456789AB"), "gi", "gi-0123456789AB"},
         LineCase{"KeyRow", Text(Item::ChannelKey, 4, "00112233"), "gk4", "gk4-00112233"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,7 +7,8 @@ namespace {
 
 TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     const std::string utf8 = Cp1251ToUtf8(all);
     EXPECT_EQ(Utf8ToCp1251(utf8), all);
 }
@@ -18,10 +19,10 @@ TEST(Cp1251, KnownCharacters) {
 }
 
 TEST(Cp1251, RefusesWhatItCannotHold) {
-    EXPECT_EQ(Utf8ToCp1251("日本"), std::nullopt);      // no Windows-1251 character
-    EXPECT_EQ(Utf8ToCp1251("\xff"), std::nullopt);      // not UTF-8
-    EXPECT_EQ(Utf8ToCp1251("\xd0"), std::nullopt);      // cut short
-    EXPECT_EQ(Utf8ToCp1251("\xc0\x80"), std::nullopt);  // overlong
+    EXPECT_EQ(Utf8ToCp1251("日本"), std::nullopt);          // no Windows-1251 character
+    EXPECT_EQ(Utf8ToCp1251("\xff"), std::nullopt);          // not UTF-8
+    EXPECT_EQ(Utf8ToCp1251("\xd0"), std::nullopt);          // cut short
+    EXPECT_EQ(Utf8ToCp1251("\xc0\x80"), std::nullopt);      // overlong
     EXPECT_EQ(Utf8ToCp1251("\xed\xa0\x80"), std::nullopt);  // surrogate
     EXPECT_EQ(Utf8ToCp1251(""), "");
 }

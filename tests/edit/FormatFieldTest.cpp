@@ -20,7 +20,9 @@ struct FormatCase {
     bool changed;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Format : public testing::TestWithParam<FormatCase> {};
 

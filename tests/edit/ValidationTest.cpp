@@ -15,7 +15,7 @@ using config::T_GK_OKM_Command;
 
 // Answers every window the same way and remembers what the pass did to the window.
 class ScriptedView : public ValidationView {
-public:
+  public:
     bool takeDefaults = true;
     std::string keyField = "KEY";
     std::vector<Problem> asked;
@@ -52,11 +52,15 @@ struct Case {
     Setup expectedChange;  // applied to the set-up record: what the pass leaves
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Interactive : public testing::TestWithParam<Case> {};
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\r')); }
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\r'));
+}
 
 TEST_P(Interactive, AsksStopsAndFocuses) {
     const Case& c = GetParam();
@@ -69,7 +73,8 @@ TEST_P(Interactive, AsksStopsAndFocuses) {
     view.takeDefaults = c.takeDefaults;
     EXPECT_EQ(ValidateAll(record, view), c.passes);
     std::vector<std::string> errors;
-    for (const Problem& p : view.asked) errors.push_back(FirstLine(p.error));
+    for (const Problem& p : view.asked)
+        errors.push_back(FirstLine(p.error));
     EXPECT_EQ(errors, c.errorsShown);
     if (c.focus) {
         ASSERT_EQ(view.focused.size(), 1u);
@@ -101,38 +106,89 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Interactive,
     testing::Values(
         Case{"AllValid", Unchanged, false, true, {}, {}, Unchanged},
-        Case{"PeriodDefaultTaken", Set(Item::DutyPeriods, 1, 1, 5), true, true, {kPeriod1}, {},
+        Case{"PeriodDefaultTaken",
+             Set(Item::DutyPeriods, 1, 1, 5),
+             true,
+             true,
+             {kPeriod1},
+             {},
              Set(Item::DutyPeriods, 1, 1, 30)},
         Case{"OnlyFirstProblemShown",
-             Both(Set(Item::DutyPeriods, 1, 1, 5), Set(Item::AnswerWait, 1, 1, 100)), false, false,
-             {kPeriod1}, std::pair{Page::Protocol, FieldRef{FieldKind::Period, 1}}, Unchanged},
-        Case{"SecondPeriod", Set(Item::DutyPeriods, 1, 2, 901), false, false, {kPeriod1},
-             std::pair{Page::Protocol, FieldRef{FieldKind::Period, 2}}, Unchanged},
-        Case{"NoAnswerCount", Set(Item::AnswerWait, 1, 2, 0), false, false,
+             Both(Set(Item::DutyPeriods, 1, 1, 5), Set(Item::AnswerWait, 1, 1, 100)),
+             false,
+             false,
+             {kPeriod1},
+             std::pair{Page::Protocol, FieldRef{FieldKind::Period, 1}},
+             Unchanged},
+        Case{"SecondPeriod",
+             Set(Item::DutyPeriods, 1, 2, 901),
+             false,
+             false,
+             {kPeriod1},
+             std::pair{Page::Protocol, FieldRef{FieldKind::Period, 2}},
+             Unchanged},
+        Case{"NoAnswerCount",
+             Set(Item::AnswerWait, 1, 2, 0),
+             false,
+             false,
              {"Недопустимая величина числа неответов"},
-             std::pair{Page::Protocol, FieldRef{FieldKind::NoAnswerCount, 1}}, Unchanged},
-        Case{"AddressAbove255", SetText(Item::Server, 1, "300.000.000.001"), true, false,
-             {kAddress}, std::pair{Page::Gprs, FieldRef{FieldKind::ServerAddress, 1}},
+             std::pair{Page::Protocol, FieldRef{FieldKind::NoAnswerCount, 1}},
+             Unchanged},
+        Case{"AddressAbove255",
+             SetText(Item::Server, 1, "300.000.000.001"),
+             true,
+             false,
+             {kAddress},
+             std::pair{Page::Gprs, FieldRef{FieldKind::ServerAddress, 1}},
              Unchanged},
         Case{"UnusedServerPortNotChecked",
-             Both(SetText(Item::Server, 2, "000.000.000.000"), Set(Item::Server, 2, 2, 0)), true,
-             true, {}, {}, Unchanged},
+             Both(SetText(Item::Server, 2, "000.000.000.000"), Set(Item::Server, 2, 2, 0)),
+             true,
+             true,
+             {},
+             {},
+             Unchanged},
         Case{"ShortAddressNotChecked",
-             Both(SetText(Item::Server, 2, "999.1.1.1"), Set(Item::Server, 2, 2, 0)), true, true,
-             {}, {}, Unchanged},
+             Both(SetText(Item::Server, 2, "999.1.1.1"), Set(Item::Server, 2, 2, 0)),
+             true,
+             true,
+             {},
+             {},
+             Unchanged},
         Case{"PortDefaultTaken",
-             Both(SetText(Item::Server, 3, "010.000.000.000"), Set(Item::Server, 3, 2, 0)), true,
-             true, {kPort}, {}, Set(Item::Server, 3, 2, 10001)},
-        Case{"PortAboveRange", Set(Item::Server, 1, 2, 65536), false, false, {kPort},
-             std::pair{Page::Gprs, FieldRef{FieldKind::ServerPort, 1}}, Unchanged},
+             Both(SetText(Item::Server, 3, "010.000.000.000"), Set(Item::Server, 3, 2, 0)),
+             true,
+             true,
+             {kPort},
+             {},
+             Set(Item::Server, 3, 2, 10001)},
+        Case{"PortAboveRange",
+             Set(Item::Server, 1, 2, 65536),
+             false,
+             false,
+             {kPort},
+             std::pair{Page::Gprs, FieldRef{FieldKind::ServerPort, 1}},
+             Unchanged},
         Case{"GprsOffSkipsServers",
              Both(Set(Item::GprsActive, 1, 1, 0), SetText(Item::Server, 1, "999.999.999.999")),
-             true, true, {}, {}, Unchanged},
-        Case{"BalancePeriodTakesMaximum", Both(SetText(Item::Balance, 2, "*100#"),
-                                               Set(Item::Balance, 2, 2, 49)),
-             true, true, {kBalancePeriod}, {}, Set(Item::Balance, 2, 2, 48)},
-        Case{"BalanceCommandMissing", Set(Item::Balance, 1, 2, 12), true, false,
-             {kBalanceCommand}, std::pair{Page::General, FieldRef{FieldKind::BalanceCode, 1}},
+             true,
+             true,
+             {},
+             {},
+             Unchanged},
+        Case{"BalancePeriodTakesMaximum",
+             Both(SetText(Item::Balance, 2, "*100#"), Set(Item::Balance, 2, 2, 49)),
+             true,
+             true,
+             {kBalancePeriod},
+             {},
+             Set(Item::Balance, 2, 2, 48)},
+        Case{"BalanceCommandMissing",
+             Set(Item::Balance, 1, 2, 12),
+             true,
+             false,
+             {kBalanceCommand},
+             std::pair{Page::General, FieldRef{FieldKind::BalanceCode, 1}},
              Unchanged}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,20 +228,27 @@ TEST(Validation, RecommendationsCarryTheTableNumbers) {
     ScriptedView view;
     ValidateAll(record, view);
     std::vector<std::pair<std::string, std::optional<int>>> got;
-    for (const Problem& p : view.asked) got.emplace_back(p.recommendation, p.offeredDefault);
+    for (const Problem& p : view.asked)
+        got.emplace_back(p.recommendation, p.offeredDefault);
     const std::vector<std::pair<std::string, std::optional<int>>> expected{
         {"Период отправки сообщений может быть задан\r\nв диапазоне 10..900 секунд\r\n"
-         "(значение \"по-умолчанию\" - 30 секунд)", 30},
+         "(значение \"по-умолчанию\" - 30 секунд)",
+         30},
         {"Период отправки сообщений может быть задан\r\nв диапазоне 30..900 секунд\r\n"
-         "(значение \"по-умолчанию\" - 90 секунд)", 90},
+         "(значение \"по-умолчанию\" - 90 секунд)",
+         90},
         {"Время ожидания может быть задано в диапазоне\r\n5..60 секунд "
-         "(значение \"по-умолчанию\" - 5 секунд)", 5},
+         "(значение \"по-умолчанию\" - 5 секунд)",
+         5},
         {"Допустимое число неответов может быть задано\r\nв диапазоне 1..99 "
-         "(значение \"по-умолчанию\" - 5)", 5},
+         "(значение \"по-умолчанию\" - 5)",
+         5},
         {"Номер порта должен принимать значение\r\nв диапазоне 1..65535\r\n"
-         "(значение \"по-умолчанию\" - 10001)", 10001},
+         "(значение \"по-умолчанию\" - 10001)",
+         10001},
         {"Период проверки баланса должен находится\r\nв диапазоне 1..48 часов "
-         "(0 - баланс не проверяется)\r\n(значение \"по-умолчанию\" - 48 часов)", 48},
+         "(0 - баланс не проверяется)\r\n(значение \"по-умолчанию\" - 48 часов)",
+         48},
     };
     EXPECT_EQ(got, expected);
 }

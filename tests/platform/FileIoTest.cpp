@@ -14,14 +14,15 @@ namespace tkx::platform {
 namespace {
 
 class FileIo : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tkx40-fileio-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
-        for (const std::string& name : Entries()) ::unlink((dir_ + "/" + name).c_str());
+        for (const std::string& name : Entries())
+            ::unlink((dir_ + "/" + name).c_str());
         ::rmdir(dir_.c_str());
     }
 
@@ -30,7 +31,8 @@ protected:
         if (DIR* d = ::opendir(dir_.c_str())) {
             while (const dirent* e = ::readdir(d)) {
                 const std::string name = e->d_name;
-                if (name != "." && name != "..") names.push_back(name);
+                if (name != "." && name != "..")
+                    names.push_back(name);
             }
             ::closedir(d);
         }
