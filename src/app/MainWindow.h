@@ -10,7 +10,7 @@ namespace tkx::app {
 QString BaseTitle();
 
 class MainWindow : public QWidget {
-  public:
+public:
     MainWindow();
 };
 

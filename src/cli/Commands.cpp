@@ -72,7 +72,7 @@ int WindowPathNotYet(Streams io) {
 // Stands in for the user at the error window: takes every offered default and presses
 // "Продолжить" where there is none, printing each window on the way.
 class PrintingView : public edit::ValidationView {
-  public:
+public:
     PrintingView(const T_GK_OKM_Command& record, std::ostream& out) : record_(record), out_(out) {}
 
     bool Ask(const edit::Problem& problem) override {
@@ -89,7 +89,7 @@ class PrintingView : public edit::ValidationView {
 
     bool shown() const { return shown_; }
 
-  private:
+private:
     const T_GK_OKM_Command& record_;
     std::ostream& out_;
     bool shown_ = false;

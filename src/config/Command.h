@@ -11,7 +11,7 @@ namespace tkx::config {
 
 // One item slot. Texts are Windows-1251 byte strings.
 class TCommand {
-  public:
+public:
     std::uint8_t Command = 0;  // item number the slot is bound to; 0 = not bound
     std::int32_t Index = 0;    // instance number of a numbered item, 0 otherwise
     std::array<std::int32_t, 2> Value{};
@@ -36,7 +36,7 @@ class TCommand {
 inline constexpr int kSlotCount = 26;
 
 class T_GK_OKM_Command {
-  public:
+public:
     std::array<TCommand, kSlotCount> Slots{};
 
     // The slot of an item's instance: 1..Count for a numbered item, 0 or 1 for an unnumbered one.

@@ -59,7 +59,7 @@ std::string Trim(const std::string& text) {
 }
 
 class Analyser {
-  public:
+public:
     explicit Analyser(TLexPipe& lexer) : lexer_(lexer) {}
 
     // Reads the value(s) of one entry into slot; false leaves the failing lexeme pushed back.
@@ -69,7 +69,7 @@ class Analyser {
         return row.Kind2 != KindNumber || ReadSecondValue(slot);
     }
 
-  private:
+private:
     bool ExpectMinus() {
         if (lexer_.Next(ModeNormal).Kind == LexMinus)
             return true;

@@ -8,7 +8,7 @@ namespace tkx::config {
 
 // The character source over a whole text, with a 1-based position.
 class TLitPipe {
-  public:
+public:
     // A character with code 0 ends the text.
     void Load(std::string text);
     // The next character, or 0 at the end (the position does not move then).
@@ -16,7 +16,7 @@ class TLitPipe {
     // One position back, not below 0.
     void Unget();
 
-  private:
+private:
     std::string text_;
     std::int32_t position_ = 0;  // 1-based; 0 when the text is empty
 };
@@ -44,13 +44,13 @@ enum LexMode : std::uint8_t {
 };
 
 class TLexPipe {
-  public:
+public:
     // Replaces the text; the next punctuation lexeme carries an empty text again.
     void Load(std::string text);
     const TLexema& Next(std::uint8_t mode);
     void PushBack() { pushedBack_ = true; }
 
-  private:
+private:
     bool TextMode() const { return mode_ == ModeText; }
     void DeliverKind(std::uint8_t kind);
     void DeliverWord();

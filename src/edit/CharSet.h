@@ -7,7 +7,7 @@
 namespace tkx::edit {
 
 class CharSet {
-  public:
+public:
     constexpr CharSet() = default;
 
     // Characters listed one by one; "a-z" spans a range.
@@ -29,7 +29,7 @@ class CharSet {
 
     bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
 
-  private:
+private:
     std::bitset<256> bits_;
 };
 

@@ -165,7 +165,7 @@ std::optional<std::array<int, 4>> AddressElements(const std::string& address) {
 }
 
 class Pass {
-  public:
+public:
     Pass(T_GK_OKM_Command& record, ValidationView* view) : record_(record), view_(view) {}
 
     bool Run() {
@@ -177,7 +177,7 @@ class Pass {
         return ok_;
     }
 
-  private:
+private:
     bool Interactive() const { return view_ != nullptr; }
 
     void RunGroup(const ValidationGroup& group) {

@@ -21,7 +21,7 @@ struct Problem {
 
 // What the interactive pass needs from whoever shows it (the window, or a script's stand-in).
 class ValidationView {
-  public:
+public:
     virtual ~ValidationView() = default;
     // Shows the problem; true only when the user took the offered default.
     virtual bool Ask(const Problem& problem) = 0;

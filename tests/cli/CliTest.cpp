@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/Fixtures.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ std::string Slurp(const std::string& path) {
 }
 
 class Cli : public testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tkx40-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
+protected:
     // Arguments are passed through the shell: keep them free of single quotes.
     Outcome Ctl(const std::string& args) {
         const std::string out = dir_ + "/stdout";
@@ -57,7 +51,8 @@ class Cli : public testing::Test {
         return path;
     }
 
-    std::string dir_;
+    tkx::test::TempDir temp_;
+    const std::string& dir_ = temp_.path();
 };
 
 TEST_F(Cli, TextOfAnEmptyFileIsTheReferenceText) {

@@ -15,7 +15,7 @@ using config::T_GK_OKM_Command;
 
 // Answers every window the same way and remembers what the pass did to the window.
 class ScriptedView : public ValidationView {
-  public:
+public:
     bool takeDefaults = true;
     std::string keyField = "KEY";
     std::vector<Problem> asked;

@@ -10,22 +10,13 @@
 #include <fstream>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace tkx::platform {
 namespace {
 
 class FileIo : public testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tkx40-fileio-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& name : Entries())
-            ::unlink((dir_ + "/" + name).c_str());
-        ::rmdir(dir_.c_str());
-    }
-
+protected:
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         if (DIR* d = ::opendir(dir_.c_str())) {
@@ -41,7 +32,8 @@ class FileIo : public testing::Test {
 
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string dir_;
+    tkx::test::TempDir temp_;
+    const std::string& dir_ = temp_.path();
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -82,7 +74,6 @@ TEST_F(FileIo, FailuresAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(WriteFileSafely(Path("sub"), "x").status, WriteStatus::Failed);
     EXPECT_EQ(WriteFileSafely(Path("missing/c.ini"), "x").status, WriteStatus::Failed);
     EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
-    ::rmdir(Path("sub").c_str());
 
     EXPECT_EQ(ReadWholeFile(Path("absent")).error, ENOENT);
     EXPECT_EQ(ReadWholeFile(dir_).error, EISDIR);
