@@ -6,8 +6,7 @@ namespace tkx::cli {
 
 std::optional<std::string> Arguments::Value(const std::string& option) const {
     const auto it = options.find(option);
-    if (it == options.end())
-        return std::nullopt;
+    if (it == options.end()) return std::nullopt;
     return it->second;
 }
 

@@ -32,8 +32,7 @@ std::string WithNewlines(const std::string& text) {
 bool HasEncryptedExtension(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.size() < 4)
-        return false;
+    if (name.size() < 4) return false;
     std::string extension = name.substr(name.size() - 4);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -100,23 +99,18 @@ int Dump(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: --validate and --window exclude each other\n";
         return ExitUsageOrIo;
     }
-    if (args.Has("--window"))
-        return WindowPathNotYet(io);
+    if (args.Has("--window")) return WindowPathNotYet(io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
-        return code;
-    if (args.Has("--validate"))
-        edit::ValidateAll(record);
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    if (args.Has("--validate")) edit::ValidateAll(record);
     io.out << RecordToJson(record);
     return ExitOk;
 }
 
 int Text(const Arguments& args, Streams io) {
-    if (args.Has("--window"))
-        return WindowPathNotYet(io);
+    if (args.Has("--window")) return WindowPathNotYet(io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
-        return code;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     edit::ValidateAll(record);
     const std::string text = config::WriteText(record);
     const auto out = args.Value("-o");
@@ -140,8 +134,7 @@ int Text(const Arguments& args, Streams io) {
 
 int Check(const Arguments& args, Streams io) {
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk)
-        return code;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     PrintingView view(record, io.out);
     edit::ValidateAll(record, view);
     return view.shown() ? ExitProblem : ExitOk;

@@ -25,9 +25,7 @@ std::string Quoted(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string Text(const std::string& cp1251) {
-    return Quoted(config::Cp1251ToUtf8(cp1251));
-}
+std::string Text(const std::string& cp1251) { return Quoted(config::Cp1251ToUtf8(cp1251)); }
 
 }  // namespace
 

@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
         return tkx::cli::ExitOk;
     }
     for (const auto& command : Commands()) {
-        if (command.name != args[0])
-            continue;
+        if (command.name != args[0]) continue;
         std::string error;
         auto parsed =
             tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);

@@ -5,21 +5,15 @@
 namespace tkx::config {
 namespace {
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first row, in table order, whose key begins the text.
 std::optional<Item> LookUpKey(const std::string& text) {
     std::string lower = text;
-    for (char& c : lower)
-        c = AsciiLower(c);
+    for (char& c : lower) c = AsciiLower(c);
     for (int row = 1; row < kItemCount; ++row) {
-        if (lower.starts_with(ParamTable[row].Key))
-            return static_cast<Item>(row);
+        if (lower.starts_with(ParamTable[row].Key)) return static_cast<Item>(row);
     }
     return std::nullopt;
 }
@@ -28,21 +22,16 @@ std::optional<Item> LookUpKey(const std::string& text) {
 // are missing or name an instance the item does not have.
 std::optional<int> InstanceNumber(const std::string& text, Item item) {
     const TParamImage& row = Row(item);
-    if (row.Count == 0)
-        return 0;
+    if (row.Count == 0) return 0;
     const std::string digits = text.substr(row.Key.size());
-    if (digits.empty())
-        return std::nullopt;
+    if (digits.empty()) return std::nullopt;
     int value = 0;
     for (char c : digits) {
-        if (!IsDigit(c))
-            return std::nullopt;
+        if (!IsDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
-        if (value > row.Count)
-            return std::nullopt;
+        if (value > row.Count) return std::nullopt;
     }
-    if (value < 1)
-        return std::nullopt;
+    if (value < 1) return std::nullopt;
     return value;
 }
 
@@ -51,10 +40,8 @@ std::string Trim(const std::string& text) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }
 
@@ -64,22 +51,19 @@ public:
 
     // Reads the value(s) of one entry into slot; false leaves the failing lexeme pushed back.
     bool ReadEntry(TCommand& slot, const TParamImage& row) {
-        if (!ReadFirstValue(slot, row))
-            return false;
+        if (!ReadFirstValue(slot, row)) return false;
         return row.Kind2 != KindNumber || ReadSecondValue(slot);
     }
 
 private:
     bool ExpectMinus() {
-        if (lexer_.Next(ModeNormal).Kind == LexMinus)
-            return true;
+        if (lexer_.Next(ModeNormal).Kind == LexMinus) return true;
         lexer_.PushBack();
         return false;
     }
 
     bool ReadFirstValue(TCommand& slot, const TParamImage& row) {
-        if (!ExpectMinus())
-            return false;
+        if (!ExpectMinus()) return false;
         switch (row.Kind1) {
             case KindNone:
             case KindText:
@@ -188,25 +172,20 @@ void Parse(TLexPipe& lexer, T_GK_OKM_Command& record) {
     Analyser analyser(lexer);
     for (;;) {
         const TLexema& lexeme = lexer.Next(ModeNormal);
-        if (lexeme.Kind == LexEndOfText)
-            return;
-        if (lexeme.Kind == LexLineEnd)
-            continue;
+        if (lexeme.Kind == LexEndOfText) return;
+        if (lexeme.Kind == LexLineEnd) continue;
         // A lexeme that made an entry fail comes here again and may start an entry of its own.
         const std::optional<Item> item = LookUpKey(lexeme.Text);
-        if (!item)
-            continue;
+        if (!item) continue;
         const std::optional<int> instance = InstanceNumber(lexeme.Text, *item);
-        if (!instance)
-            continue;
+        if (!instance) continue;
 
         // A fresh scratch slot for every entry, so that a number item stores empty texts rather
         // than the text of the entry read before it.
         TCommand scratch;
         scratch.Index = *instance;
         scratch.Bind(*item);
-        if (!analyser.ReadEntry(scratch, Row(*item)))
-            continue;
+        if (!analyser.ReadEntry(scratch, Row(*item))) continue;
         ApplyRangeRule(scratch);
         *record.Find(*item, *instance) = scratch;
     }

@@ -8,16 +8,13 @@ namespace {
 
 constexpr std::string_view kTerminator = "$\r\n";
 
-std::string Decimal(std::int32_t v) {
-    return std::to_string(v);
-}
+std::string Decimal(std::int32_t v) { return std::to_string(v); }
 
 // A "0" in front for every limit the value is below.
 std::string ZeroPadded(std::int32_t v, std::initializer_list<std::int32_t> limits) {
     std::string zeros;
     for (std::int32_t limit : limits) {
-        if (v < limit)
-            zeros += '0';
+        if (v < limit) zeros += '0';
     }
     return zeros + Decimal(v);
 }
@@ -59,39 +56,29 @@ std::string ValueText(const TCommand& slot, Item item) {
 // The data lines of one item, in the order they are written.
 std::vector<std::string> DataLines(const T_GK_OKM_Command& record, Item item) {
     const TParamImage& row = Row(item);
-    if (item == Item::FileRead)
-        return {std::string(row.Key)};  // a bare marker
+    if (item == Item::FileRead) return {std::string(row.Key)};  // a bare marker
     std::vector<std::string> lines;
     for (int i = 1; i <= SlotCount(item); ++i) {
         std::string line(row.Key);
-        if (row.Count > 0)
-            line += Decimal(i);
+        if (row.Count > 0) line += Decimal(i);
         lines.push_back(line + "-" + ValueText(record.At(item, i), item));
     }
     // The old key goes in front of the new one.
-    if (item == Item::FileKey)
-        std::reverse(lines.begin(), lines.end());
+    if (item == Item::FileKey) std::reverse(lines.begin(), lines.end());
     return lines;
 }
 
 void Close(std::string& out, std::string line) {
-    if (line.size() < kCommentWidth)
-        line.resize(kCommentWidth, ' ');
+    if (line.size() < kCommentWidth) line.resize(kCommentWidth, ' ');
     out += line;
     out += kTerminator;
 }
 
 }  // namespace
 
-std::string W2(std::int32_t v) {
-    return ZeroPadded(v, {10});
-}
-std::string W3(std::int32_t v) {
-    return ZeroPadded(v, {100, 10});
-}
-std::string W5(std::int32_t v) {
-    return ZeroPadded(v, {10, 100, 1000, 10000});
-}
+std::string W2(std::int32_t v) { return ZeroPadded(v, {10}); }
+std::string W3(std::int32_t v) { return ZeroPadded(v, {100, 10}); }
+std::string W5(std::int32_t v) { return ZeroPadded(v, {10, 100, 1000, 10000}); }
 
 std::string WriteText(const T_GK_OKM_Command& record) {
     std::string out;
@@ -103,8 +90,7 @@ std::string WriteText(const T_GK_OKM_Command& record) {
             Close(out, ";");
             Close(out, CommentLine(item));
         }
-        for (std::string& line : DataLines(record, item))
-            Close(out, std::move(line));
+        for (std::string& line : DataLines(record, item)) Close(out, std::move(line));
     }
     return out;
 }

@@ -19,10 +19,8 @@ constexpr std::array<char16_t, 128> kHighHalf{
 };
 
 constexpr char16_t CodePointOf(unsigned char byte) {
-    if (byte < 0x80)
-        return byte;
-    if (byte >= 0xC0)
-        return static_cast<char16_t>(0x0410 + (byte - 0xC0));  // А..я
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC0) return static_cast<char16_t>(0x0410 + (byte - 0xC0));  // А..я
     return kHighHalf[byte - 0x80];
 }
 
@@ -57,16 +55,13 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
     } else {
         return std::nullopt;
     }
-    if (text.size() - pos <= static_cast<std::size_t>(extra))
-        return std::nullopt;
+    if (text.size() - pos <= static_cast<std::size_t>(extra)) return std::nullopt;
     for (int i = 1; i <= extra; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
+        if ((next & 0xC0) != 0x80) return std::nullopt;
         cp = (cp << 6) | (next & 0x3F);
     }
-    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return std::nullopt;
+    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     pos += extra + 1;
     return cp;
 }
@@ -76,20 +71,17 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes)
-        AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+    for (char c : bytes) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::optional<char> CodePointToCp1251(char32_t codePoint) {
-    if (codePoint < 0x80)
-        return static_cast<char>(codePoint);
+    if (codePoint < 0x80) return static_cast<char>(codePoint);
     if (codePoint >= 0x0410 && codePoint <= 0x044F) {
         return static_cast<char>(0xC0 + (codePoint - 0x0410));
     }
     for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == codePoint)
-            return static_cast<char>(0x80 + i);
+        if (kHighHalf[i] == codePoint) return static_cast<char>(0x80 + i);
     }
     return std::nullopt;
 }
@@ -100,11 +92,9 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const auto cp = NextCodePoint(utf8, pos);
-        if (!cp)
-            return std::nullopt;
+        if (!cp) return std::nullopt;
         const auto byte = CodePointToCp1251(*cp);
-        if (!byte)
-            return std::nullopt;
+        if (!byte) return std::nullopt;
         out += *byte;
     }
     return out;

@@ -6,12 +6,8 @@
 namespace tkx::config {
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool EndsLine(char c) {
-    return c == '\0' || c == '\r' || c == '\n' || c == '$';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool EndsLine(char c) { return c == '\0' || c == '\r' || c == '\n' || c == '$'; }
 
 }  // namespace
 
@@ -26,14 +22,12 @@ void TLitPipe::Load(std::string text) {
 }
 
 char TLitPipe::GetChar() {
-    if (position_ <= 0 || position_ > static_cast<std::int32_t>(text_.size()))
-        return '\0';
+    if (position_ <= 0 || position_ > static_cast<std::int32_t>(text_.size())) return '\0';
     return text_[position_++ - 1];
 }
 
 void TLitPipe::Unget() {
-    if (position_ > 0)
-        --position_;
+    if (position_ > 0) --position_;
 }
 
 void TLexPipe::Load(std::string text) {
@@ -42,13 +36,9 @@ void TLexPipe::Load(std::string text) {
 }
 
 // Punctuation, line ends and the end of text keep the text and value of the lexeme before them.
-void TLexPipe::DeliverKind(std::uint8_t kind) {
-    current_.Kind = kind;
-}
+void TLexPipe::DeliverKind(std::uint8_t kind) { current_.Kind = kind; }
 
-void TLexPipe::DeliverWord() {
-    current_ = {LexWord, buffer_, 0};
-}
+void TLexPipe::DeliverWord() { current_ = {LexWord, buffer_, 0}; }
 
 const TLexema& TLexPipe::Next(std::uint8_t mode) {
     if (pushedBack_) {
@@ -76,8 +66,7 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
                 DeliverKind(LexPoint);
                 return current_;
             case ' ':
-                if (!TextMode())
-                    continue;
+                if (!TextMode()) continue;
                 break;
             case ',':
                 if (!TextMode()) {
@@ -108,16 +97,14 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
 void TLexPipe::SkipComment() {
     for (;;) {
         const char c = source_.GetChar();
-        if (EndsLine(c))
-            return;
+        if (EndsLine(c)) return;
     }
 }
 
 void TLexPipe::ReadWord() {
     for (;;) {
         const char c = source_.GetChar();
-        if (EndsLine(c))
-            break;
+        if (EndsLine(c)) break;
         if (c == ' ') {
             buffer_ += c;
             break;
@@ -147,8 +134,7 @@ void TLexPipe::ReadNumber() {
             }
             continue;
         }
-        if (!(EndsLine(c) || c == ' '))
-            source_.Unget();
+        if (!(EndsLine(c) || c == ' ')) source_.Unget();
         break;
     }
     current_ = {LexNumber, buffer_, std::stoi(buffer_)};

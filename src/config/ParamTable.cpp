@@ -10,8 +10,7 @@ const std::string& CommentLine(Item item) {
         for (int row = 0; row < kItemCount; ++row) {
             // The table's comments are all Windows-1251 characters.
             std::string line = Utf8ToCp1251(ParamTable[row].Comment).value_or("");
-            if (line.size() < kCommentWidth)
-                line.resize(kCommentWidth, ' ');
+            if (line.size() < kCommentWidth) line.resize(kCommentWidth, ' ');
             result[row] = std::move(line);
         }
         return result;

@@ -76,9 +76,7 @@ inline constexpr std::array<TParamImage, kItemCount> ParamTable{{
 }};
 // clang-format on
 
-constexpr const TParamImage& Row(Item item) {
-    return ParamTable[static_cast<int>(item)];
-}
+constexpr const TParamImage& Row(Item item) { return ParamTable[static_cast<int>(item)]; }
 
 // Count and Kind1 as one word: Count in the low byte, Kind1 in the high byte.
 constexpr std::uint16_t KindWord(const TParamImage& row) {

@@ -9,8 +9,7 @@ namespace tkx::edit {
 bool FormatField(std::string& text, const FormatRule& rule, bool grouped) {
     std::string kept;
     for (char c : text) {
-        if (rule.allowed.Contains(c))
-            kept += c;
+        if (rule.allowed.Contains(c)) kept += c;
     }
     const std::size_t width = static_cast<std::size_t>(std::abs(rule.width));
     if (kept.size() < width) {
@@ -26,8 +25,7 @@ bool FormatField(std::string& text, const FormatRule& rule, bool grouped) {
         grouped_text += kept[pos - 1];
         const bool groupEnds =
             rule.groupLength > 0 && pos % static_cast<std::size_t>(rule.groupLength) == 0;
-        if (groupEnds && pos < width && rule.separator != '\0')
-            grouped_text += rule.separator;
+        if (groupEnds && pos < width && rule.separator != '\0') grouped_text += rule.separator;
     }
     const bool changed = grouped_text != text;
     text = std::move(grouped_text);
@@ -45,8 +43,7 @@ int DecimalReading(std::string_view text) {
     constexpr std::int64_t kLimit = std::numeric_limits<int>::max();
     for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
         value = value * 10 + (text[pos] - '0');
-        if (value > kLimit)
-            value = kLimit;
+        if (value > kLimit) value = kLimit;
     }
     return static_cast<int>(negative ? -value : value);
 }

@@ -29,9 +29,7 @@ struct Bounds {
     int max;
 };
 
-std::string N(int v) {
-    return std::to_string(v);
-}
+std::string N(int v) { return std::to_string(v); }
 
 std::string DutyPeriodAdvice(const Bounds& b) {
     return "Период отправки сообщений может быть задан\r\nв диапазоне " + N(b.min) + ".." +
@@ -146,17 +144,14 @@ const std::array kGroups{
 
 Bounds BoundsOf(const ValidationCheck& check) {
     const config::TParamImage& row = config::Row(check.item);
-    if (check.kind == CheckKind::ServerPort)
-        return {kPortMin, row.Def2, kPortMax};
-    if (check.valueIndex == 1)
-        return {row.Min1, row.Def1, row.Max1};
+    if (check.kind == CheckKind::ServerPort) return {kPortMin, row.Def2, kPortMax};
+    if (check.valueIndex == 1) return {row.Min1, row.Def1, row.Max1};
     return {row.Min2, row.Def2, row.Max2};
 }
 
 // The four elements of an address at least 15 characters long, read as decimals.
 std::optional<std::array<int, 4>> AddressElements(const std::string& address) {
-    if (address.size() < kAddressLength)
-        return std::nullopt;
+    if (address.size() < kAddressLength) return std::nullopt;
     std::array<int, 4> elements{};
     for (std::size_t i = 0; i < elements.size(); ++i) {
         elements[i] = DecimalReading(std::string_view(address).substr(i * 4, 3));
@@ -170,8 +165,7 @@ public:
 
     bool Run() {
         for (const ValidationGroup& group : kGroups) {
-            if (!ok_)
-                break;
+            if (!ok_) break;
             RunGroup(group);
         }
         return ok_;
@@ -181,16 +175,12 @@ private:
     bool Interactive() const { return view_ != nullptr; }
 
     void RunGroup(const ValidationGroup& group) {
-        if (group.needsGprs && record_.At(Item::GprsActive).Value[0] <= 0)
-            return;
+        if (group.needsGprs && record_.At(Item::GprsActive).Value[0] <= 0) return;
         for (int k = 1; k <= group.instances; ++k) {
-            for (const ValidationCheck& check : group.eachInstance)
-                Run(check, k);
+            for (const ValidationCheck& check : group.eachInstance) Run(check, k);
         }
-        for (const ValidationCheck& check : group.afterInstances)
-            Run(check, 1);
-        if (!ok_ && Interactive() && failedField_)
-            view_->FocusField(group.page, *failedField_);
+        for (const ValidationCheck& check : group.afterInstances) Run(check, 1);
+        if (!ok_ && Interactive() && failedField_) view_->FocusField(group.page, *failedField_);
     }
 
     bool IsBad(const ValidationCheck& check, int k) const {
@@ -223,8 +213,7 @@ private:
             return;
         }
         slot.SetValue(check.valueIndex, BoundsOf(check).def);
-        if (check.kind == CheckKind::BalanceCommand)
-            ok_ = false;
+        if (check.kind == CheckKind::BalanceCommand) ok_ = false;
     }
 
     std::optional<int> OfferedValue(const ValidationCheck& check) const {
@@ -254,8 +243,7 @@ private:
     }
 
     void Run(const ValidationCheck& check, int k) {
-        if (!ok_ || !IsBad(check, k))
-            return;
+        if (!ok_ || !IsBad(check, k)) return;
         if (Interactive()) {
             Ask(check, k);
         } else {
@@ -273,11 +261,9 @@ private:
 
 bool ServerAddressInvalid(const T_GK_OKM_Command& record, int k) {
     const auto elements = AddressElements(record.At(Item::Server, k).Text[0]);
-    if (!elements)
-        return false;
+    if (!elements) return false;
     for (int element : *elements) {
-        if (element > kAddressElementMax)
-            return true;
+        if (element > kAddressElementMax) return true;
     }
     return false;
 }
@@ -285,11 +271,9 @@ bool ServerAddressInvalid(const T_GK_OKM_Command& record, int k) {
 bool ServerPortInvalid(const T_GK_OKM_Command& record, int k) {
     const TCommand& server = record.At(Item::Server, k);
     const auto elements = AddressElements(server.Text[0]);
-    if (!elements)
-        return false;
+    if (!elements) return false;
     long long sum = 0;
-    for (int element : *elements)
-        sum += element;
+    for (int element : *elements) sum += element;
     return sum > 0 && (server.Value[1] < kPortMin || server.Value[1] > kPortMax);
 }
 
@@ -304,9 +288,7 @@ bool BalanceCommandMissing(const T_GK_OKM_Command& record, int k) {
     return balance.Value[1] > 0 && balance.Text[0].empty();
 }
 
-bool ValidateAll(T_GK_OKM_Command& record) {
-    return Pass(record, nullptr).Run();
-}
+bool ValidateAll(T_GK_OKM_Command& record) { return Pass(record, nullptr).Run(); }
 
 bool ValidateAll(T_GK_OKM_Command& record, ValidationView& view) {
     return Pass(record, &view).Run();

@@ -13,8 +13,7 @@ namespace {
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -28,8 +27,7 @@ bool WriteAll(int fd, const std::string& data) {
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) {
@@ -50,8 +48,7 @@ mode_t NewFileMode() {
 
 int SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return result;
@@ -76,14 +73,12 @@ ReadResult ReadWholeFile(const std::string& path) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             result.error = errno;
             result.data.clear();
             break;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         result.data.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -95,8 +90,7 @@ WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
     mode_t mode = NewFileMode();
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode))
-            return {WriteStatus::Failed, EISDIR};
+        if (S_ISDIR(old.st_mode)) return {WriteStatus::Failed, EISDIR};
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
@@ -110,16 +104,12 @@ WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
 
     std::string temp = folder + "/." + BaseNameOf(path) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return {WriteStatus::Failed, errno};
+    if (fd < 0) return {WriteStatus::Failed, errno};
 
     int error = 0;
-    if (!WriteAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
+    if (!WriteAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         return {WriteStatus::Failed, error};
@@ -130,8 +120,6 @@ WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
     return {};
 }
 
-std::string ErrorText(int error) {
-    return std::strerror(error);
-}
+std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace tkx::platform

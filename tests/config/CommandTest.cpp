@@ -13,8 +13,7 @@ TEST(Record, SlotsStandInTableOrderWithTheirNames) {
         "Apn[1]",      "Apn[2]",        "Login[1]",      "Login[2]",      "Password[1]",
         "Password[2]", "DutyPeriods",   "AnswerWait",    "Server[1]",     "Server[2]",
         "Server[3]"};
-    for (int i = 0; i < kSlotCount; ++i)
-        EXPECT_EQ(SlotName(i), names[i]) << i;
+    for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(SlotName(i), names[i]) << i;
 
     T_GK_OKM_Command record;
     EXPECT_EQ(record.Find(Item::Server, 3), &record.Slots[25]);

@@ -40,9 +40,7 @@ struct ReadCase {
     Expect expect;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class Reader : public testing::TestWithParam<ReadCase> {};
 

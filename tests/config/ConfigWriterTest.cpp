@@ -24,8 +24,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The line that starts with `prefix`, without its padding and "$".
 std::string DataLine(const std::string& text, const std::string& prefix) {
     for (std::string line : Lines(text)) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
+        if (line.rfind(prefix, 0) != 0) continue;
         line.pop_back();  // "$"
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
@@ -43,9 +42,7 @@ struct LineCase {
     const char* line;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class WriterLines : public testing::TestWithParam<LineCase> {};
 

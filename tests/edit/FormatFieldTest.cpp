@@ -20,9 +20,7 @@ struct FormatCase {
     bool changed;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class Format : public testing::TestWithParam<FormatCase> {};
 

@@ -75,8 +75,7 @@ std::string RandomText(std::mt19937& random) {
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 120);
     std::string text;
-    for (int n = length(random); n > 0; --n)
-        text += pieces[pick(random)];
+    for (int n = length(random); n > 0; --n) text += pieces[pick(random)];
     return text;
 }
 
@@ -95,8 +94,7 @@ TEST(ReaderProperty, ValidRecordsSurviveWritingAndReading) {
         const std::string input = RandomText(random);
         bool valid = false;
         const std::string once = Normalised(input, valid);
-        if (!valid)
-            continue;
+        if (!valid) continue;
         ++valid_count;
         bool again = false;
         ASSERT_EQ(Normalised(once, again), once) << "input: " << testing::PrintToString(input);

@@ -52,15 +52,11 @@ struct Case {
     Setup expectedChange;  // applied to the set-up record: what the pass leaves
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Interactive : public testing::TestWithParam<Case> {};
 
-std::string FirstLine(const std::string& text) {
-    return text.substr(0, text.find('\r'));
-}
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\r')); }
 
 TEST_P(Interactive, AsksStopsAndFocuses) {
     const Case& c = GetParam();
@@ -73,8 +69,7 @@ TEST_P(Interactive, AsksStopsAndFocuses) {
     view.takeDefaults = c.takeDefaults;
     EXPECT_EQ(ValidateAll(record, view), c.passes);
     std::vector<std::string> errors;
-    for (const Problem& p : view.asked)
-        errors.push_back(FirstLine(p.error));
+    for (const Problem& p : view.asked) errors.push_back(FirstLine(p.error));
     EXPECT_EQ(errors, c.errorsShown);
     if (c.focus) {
         ASSERT_EQ(view.focused.size(), 1u);
@@ -228,8 +223,7 @@ TEST(Validation, RecommendationsCarryTheTableNumbers) {
     ScriptedView view;
     ValidateAll(record, view);
     std::vector<std::pair<std::string, std::optional<int>>> got;
-    for (const Problem& p : view.asked)
-        got.emplace_back(p.recommendation, p.offeredDefault);
+    for (const Problem& p : view.asked) got.emplace_back(p.recommendation, p.offeredDefault);
     const std::vector<std::pair<std::string, std::optional<int>>> expected{
         {"Период отправки сообщений может быть задан\r\nв диапазоне 10..900 секунд\r\n"
          "(значение \"по-умолчанию\" - 30 секунд)",

@@ -22,8 +22,7 @@ protected:
         if (DIR* d = ::opendir(dir_.c_str())) {
             while (const dirent* e = ::readdir(d)) {
                 const std::string name = e->d_name;
-                if (name != "." && name != "..")
-                    names.push_back(name);
+                if (name != "." && name != "..") names.push_back(name);
             }
             ::closedir(d);
         }

@@ -34,8 +34,7 @@ inline std::string ReadFixture(const std::string& name) {
 // The record after a reset in which every slot has been bound, as after reading a full file.
 inline config::T_GK_OKM_Command ResetAllBound() {
     config::T_GK_OKM_Command record;
-    for (int i = 0; i < config::kSlotCount; ++i)
-        record.Slots[i].Bind(config::ItemOfSlot(i));
+    for (int i = 0; i < config::kSlotCount; ++i) record.Slots[i].Bind(config::ItemOfSlot(i));
     record.ResetToDefaults();
     return record;
 }
