@@ -29,6 +29,8 @@ struct Bounds {
     int max;
 };
 
+bool OutOfBounds(int v, const Bounds& b) { return v < b.min || v > b.max; }
+
 std::string N(int v) { return std::to_string(v); }
 
 std::string DutyPeriodAdvice(const Bounds& b) {
@@ -186,11 +188,8 @@ private:
     bool IsBad(const ValidationCheck& check, int k) const {
         const TCommand& slot = record_.At(check.item, k);
         switch (check.kind) {
-            case CheckKind::Range: {
-                const Bounds b = BoundsOf(check);
-                const int v = slot.GetValue(check.valueIndex);
-                return v < b.min || v > b.max;
-            }
+            case CheckKind::Range:
+                return OutOfBounds(slot.GetValue(check.valueIndex), BoundsOf(check));
             case CheckKind::ServerAddress:
                 return ServerAddressInvalid(record_, k);
             case CheckKind::ServerPort:
@@ -278,9 +277,9 @@ bool ServerPortInvalid(const T_GK_OKM_Command& record, int k) {
 }
 
 bool BalancePeriodInvalid(const T_GK_OKM_Command& record, int k) {
-    const config::TParamImage& row = config::Row(Item::Balance);
-    const int period = record.At(Item::Balance, k).Value[1];
-    return period < row.Min2 || period > row.Max2;
+    const ValidationCheck& periodCheck = kBalanceChecks[0];
+    return OutOfBounds(record.At(Item::Balance, k).GetValue(periodCheck.valueIndex),
+                       BoundsOf(periodCheck));
 }
 
 bool BalanceCommandMissing(const T_GK_OKM_Command& record, int k) {

@@ -19,13 +19,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Cli : public testing::Test {
 protected:
     // Arguments are passed through the shell: keep them free of single quotes.
@@ -37,8 +30,8 @@ protected:
         const int status = std::system(command.c_str());
         Outcome run;
         run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(out);
-        run.err = Slurp(err);
+        run.out = tkx::test::ReadFile(out);
+        run.err = tkx::test::ReadFile(err);
         return run;
     }
 
@@ -63,7 +56,7 @@ TEST_F(Cli, TextOfAnEmptyFileIsTheReferenceText) {
 
     const std::string out = dir_ + "/out.ini";
     EXPECT_EQ(Ctl("text " + Make("e.ini", "") + " -o " + out).exit, 0);
-    EXPECT_EQ(Slurp(out), reference);
+    EXPECT_EQ(tkx::test::ReadFile(out), reference);
 }
 
 TEST_F(Cli, TextIsStableOverItsOwnOutput) {
@@ -155,7 +148,7 @@ TEST_F(Cli, UsageAndInputErrors) {
         EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.args << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.args;
     }
-    EXPECT_EQ(Slurp(readOnly), "old");
+    EXPECT_EQ(tkx::test::ReadFile(readOnly), "old");
 }
 
 TEST_F(Cli, HelpAndVersion) {

@@ -287,5 +287,15 @@ TEST(Validation, SilentPassCorrectsAndStopsWhereTheWindowWould) {
     EXPECT_EQ(port.At(Item::Balance, 2).Value[1], 0);
 }
 
+TEST(Validation, BalancePeriodPredicateUsesTheTableRange) {
+    T_GK_OKM_Command record = Valid();
+    record.At(Item::Balance, 2).Value[1] = 48;
+    EXPECT_FALSE(BalancePeriodInvalid(record, 2));
+    record.At(Item::Balance, 2).Value[1] = 49;
+    EXPECT_TRUE(BalancePeriodInvalid(record, 2));
+    record.At(Item::Balance, 2).Value[1] = -1;
+    EXPECT_TRUE(BalancePeriodInvalid(record, 2));
+}
+
 }  // namespace
 }  // namespace tkx::edit

@@ -24,11 +24,16 @@ inline void PrintTo(const T_GK_OKM_Command& record, std::ostream* os) {
 
 namespace tkx::test {
 
-inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(TKX40_FIXTURES) + "/" + name, std::ios::binary);
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+inline std::string ReadFixture(const std::string& name) {
+    return ReadFile(std::string(TKX40_FIXTURES) + "/" + name);
 }
 
 // The record after a reset in which every slot has been bound, as after reading a full file.
