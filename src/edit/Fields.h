@@ -30,6 +30,8 @@ enum class FieldKind {
     ServerPort,
 };
 
+inline constexpr int kFieldKindCount = static_cast<int>(FieldKind::ServerPort) + 1;
+
 // A field and, for the numbered kinds, which of them (1-based; 1 for the single ones).
 struct FieldRef {
     FieldKind kind;

@@ -1,0 +1,58 @@
+#include "edit/FieldTable.h"
+
+#include <array>
+
+namespace tkx::edit {
+namespace {
+
+CharSet WithBackspace(std::string_view spec) { return CharSet::Of(std::string(spec) + kBackspace); }
+
+// Fixed-width numbers, padded with "0" on the left to `digits`, without separators.
+FormatRule Number(int digits) { return {Digits(), '\0', '0', digits, -digits}; }
+InputRule NumberInput(int digits) { return {WithBackspace("0-9"), digits, '0', digits + 1}; }
+
+const std::array<FieldSpec, kFieldKindCount>& Table() {
+    static const std::array<FieldSpec, kFieldKindCount> table{{
+        {FieldKind::SmsPassword, Page::General, 1, "",
+         InputRule{WithBackspace("0-9A-Za-z"), 5, '0', 6}, std::nullopt},
+        {FieldKind::ConfigurationKey, Page::General, 1, "",
+         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt},
+        {FieldKind::OldKey, Page::General, 1, "",
+         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt},
+        {FieldKind::Phone, Page::General, 2, "", InputRule{WithBackspace("0-9+"), 17, '\0', 18},
+         std::nullopt},
+        {FieldKind::BalanceCode, Page::General, 2, "",
+         InputRule{WithBackspace("0-9#*+"), 17, '\0', 18}, std::nullopt},
+        {FieldKind::BalancePeriod, Page::General, 2, "00", NumberInput(2), Number(2)},
+        {FieldKind::Identifier, Page::Protocol, 1, "0000-0000-0000",
+         InputRule{WithBackspace("0-9A-Fa-f"), 14, '0', 5},
+         FormatRule{HexDigits(), '-', '0', 4, 12}},
+        {FieldKind::KeyRow, Page::Protocol, 4, "00-00-00-00-00-00-00-00",
+         InputRule{WithBackspace("0-9A-Fa-f"), 23, '0', 3},
+         FormatRule{HexDigits(), '-', '0', 2, 16}},
+        {FieldKind::Period, Page::Protocol, 2, "000", NumberInput(3), Number(3)},
+        {FieldKind::AnswerWait, Page::Protocol, 1, "00", NumberInput(2), Number(2)},
+        {FieldKind::NoAnswerCount, Page::Protocol, 1, "00", NumberInput(2), Number(2)},
+        {FieldKind::GprsActivity, Page::Gprs, 1, "", std::nullopt, std::nullopt},
+        {FieldKind::Apn, Page::Gprs, 2, "", std::nullopt, std::nullopt},
+        {FieldKind::Login, Page::Gprs, 2, "", std::nullopt, std::nullopt},
+        {FieldKind::Password, Page::Gprs, 2, "", std::nullopt, std::nullopt},
+        {FieldKind::ServerAddress, Page::Gprs, 3, "000.000.000.000",
+         InputRule{WithBackspace("0-9"), 16, '0', 4}, FormatRule{Digits(), '.', '0', 3, 12}},
+        {FieldKind::ServerPort, Page::Gprs, 3, "00000", NumberInput(5), Number(5)},
+    }};
+    return table;
+}
+
+}  // namespace
+
+std::span<const FieldSpec> FieldTable() { return Table(); }
+
+const FieldSpec& SpecOf(FieldKind kind) {
+    for (const FieldSpec& spec : Table()) {
+        if (spec.kind == kind) return spec;
+    }
+    return Table().front();  // every kind has a row; not reached
+}
+
+}  // namespace tkx::edit
