@@ -8,6 +8,7 @@
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
+#include "edit/PageTransfer.h"
 #include "edit/Validation.h"
 #include "platform/FileIo.h"
 
@@ -63,11 +64,6 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
     return ExitOk;
 }
 
-int WindowPathNotYet(Streams io) {
-    io.err << "tkx40ctl: --window is not supported yet\n";
-    return ExitUsageOrIo;
-}
-
 // Stands in for the user at the error window: takes every offered default and presses
 // "Продолжить" where there is none, printing each window on the way.
 class PrintingView : public edit::ValidationView {
@@ -99,19 +95,22 @@ int Dump(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: --validate and --window exclude each other\n";
         return ExitUsageOrIo;
     }
-    if (args.Has("--window")) return WindowPathNotYet(io);
     T_GK_OKM_Command record;
     if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     if (args.Has("--validate")) edit::ValidateAll(record);
+    if (args.Has("--window")) edit::ThroughWindow(record);
     io.out << RecordToJson(record);
     return ExitOk;
 }
 
 int Text(const Arguments& args, Streams io) {
-    if (args.Has("--window")) return WindowPathNotYet(io);
     T_GK_OKM_Command record;
     if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
-    edit::ValidateAll(record);
+    if (args.Has("--window")) {
+        edit::ThroughWindow(record);
+    } else {
+        edit::ValidateAll(record);
+    }
     const std::string text = config::WriteText(record);
     const auto out = args.Value("-o");
     if (!out) {

@@ -120,6 +120,22 @@ TEST_F(Cli, CheckPrintsEachWindowAndFails) {
               "Для защиты информации в приборе следует задать ключ шифрования\n\n");
 }
 
+TEST_F(Cli, WindowPathGoesThroughTheFields) {
+    const std::string file = Make("w.ini", "ga1-a,b\r\ngi-12ab\r\ngd-005.090\r\n");
+    const Outcome dump = Ctl("dump " + file + " --window");
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    for (
+        const char* part :
+        {R"("slot": "Apn[1]", "key": "ga", "command": 10, "index": 1, "value1": 0, "value2": 0, "text1": "a.b")",
+         R"("slot": "Identifier", "key": "gi", "command": 8, "index": 0, "value1": 0, "value2": 0, "text1": "12ab00000000")",
+         R"("slot": "SmsPassword", "key": "!!", "command": 3, "index": 0, "value1": 0, "value2": 0, "text1": "00000")",
+         R"("slot": "DutyPeriods", "key": "gd", "command": 13, "index": 0, "value1": 30, "value2": 90)"}) {
+        EXPECT_NE(dump.out.find(part), std::string::npos) << part << "\n" << dump.out;
+    }
+    const Outcome text = Ctl("text " + file + " --window");
+    EXPECT_NE(text.out.find("!!-00000"), std::string::npos);
+}
+
 TEST_F(Cli, UsageAndInputErrors) {
     struct Case {
         std::string args;
