@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/MainWindow.h"
+#include "toolkit/FocusHighlight.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    tkx::app::MainWindow window;
+    tkx::toolkit::InstallFocusHighlight(app);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    tkx::ui::MainWindow window(arguments);
     window.show();
     return QApplication::exec();
 }

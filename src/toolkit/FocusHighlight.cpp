@@ -1,0 +1,67 @@
+#include "toolkit/FocusHighlight.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace tkx::toolkit {
+namespace {
+
+// The palette role that paints the control's background, if it is one that is highlighted.
+std::optional<QPalette::ColorRole> BackgroundRole(const QWidget& widget) {
+    if (qobject_cast<const QLineEdit*>(&widget) != nullptr) return QPalette::Base;
+    if (qobject_cast<const QAbstractItemView*>(&widget) != nullptr) return QPalette::Base;
+    if (qobject_cast<const QCheckBox*>(&widget) != nullptr ||
+        qobject_cast<const QRadioButton*>(&widget) != nullptr) {
+        return QPalette::Window;
+    }
+    if (qobject_cast<const QAbstractButton*>(&widget) != nullptr) return QPalette::Button;
+    return std::nullopt;
+}
+
+// Check boxes and radio buttons paint no background of their own: they fill it with the
+// button face, which the highlight then replaces.
+QColor SystemColour(const QWidget& widget, QPalette::ColorGroup group, QPalette::ColorRole role) {
+    const QPalette system = QApplication::palette(&widget);
+    return role == QPalette::Window ? system.color(group, QPalette::Button)
+                                    : system.color(group, role);
+}
+
+void Paint(QWidget& widget, QPalette::ColorRole role, bool focused) {
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, role, focused ? kFocusColour : SystemColour(widget, group, role));
+    }
+    if (role == QPalette::Window) widget.setAutoFillBackground(true);
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+bool FocusHighlight::eventFilter(QObject* watched, QEvent* event) {
+    const bool gained = event->type() == QEvent::FocusIn;
+    if (!gained && event->type() != QEvent::FocusOut) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    if (const auto role = BackgroundRole(*widget)) Paint(*widget, *role, gained);
+    return false;
+}
+
+void InstallFocusHighlight(QApplication& app) {
+    static const QString kName = QStringLiteral("tkxFocusHighlight");
+    if (app.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
+    auto* highlight = new FocusHighlight(&app);
+    highlight->setObjectName(kName);
+    app.installEventFilter(highlight);
+}
+
+QColor BackgroundOf(const QWidget& widget) {
+    const auto role = BackgroundRole(widget);
+    return widget.palette().color(role.value_or(QPalette::Window));
+}
+
+}  // namespace tkx::toolkit

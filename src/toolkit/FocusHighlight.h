@@ -1,0 +1,28 @@
+// The focus highlight of every window of the program: an edit field, a button, a check box, a
+// radio button or a list turns yellow while it has the keyboard focus and returns to its system
+// colour (window colour for fields and lists, button face for buttons and boxes) when it loses it.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+class QApplication;
+class QWidget;
+
+namespace tkx::toolkit {
+
+inline const QColor kFocusColour{255, 255, 0};
+
+class FocusHighlight : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Installs the highlight for the whole application, once.
+void InstallFocusHighlight(QApplication& app);
+
+// The colour a control shows as its background now.
+QColor BackgroundOf(const QWidget& widget);
+
+}  // namespace tkx::toolkit

@@ -1,0 +1,39 @@
+#include "toolkit/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <cmath>
+
+namespace tkx::toolkit {
+namespace {
+
+constexpr int kProbePixelSize = 100;
+
+// Cell height of the face at the probe size; the same for every size of a scalable face.
+double CellHeightAtProbe(const QString& family, unsigned style) {
+    static QHash<QString, double> cache;
+    const QString key = family + QString::number(style & (Bold | Italic));
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QFont probe(family);
+    probe.setPixelSize(kProbePixelSize);
+    probe.setBold((style & Bold) != 0);
+    probe.setItalic((style & Italic) != 0);
+    const double cell = QFontMetricsF(probe).height();
+    cache.insert(key, cell > 0 ? cell : kProbePixelSize);
+    return cache.value(key);
+}
+
+}  // namespace
+
+QFont FontByHeight(const QString& family, int height, unsigned style) {
+    QFont font(family);
+    font.setStyleHint(family == kCourierNew ? QFont::TypeWriter : QFont::SansSerif);
+    font.setBold((style & Bold) != 0);
+    font.setItalic((style & Italic) != 0);
+    font.setUnderline((style & Underline) != 0);
+    const double scale = kProbePixelSize / CellHeightAtProbe(family, style);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * scale))));
+    return font;
+}
+
+}  // namespace tkx::toolkit

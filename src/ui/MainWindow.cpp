@@ -1,0 +1,294 @@
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "config/ConfigReader.h"
+#include "edit/KeyGeneration.h"
+#include "edit/Reset.h"
+#include "edit/Validation.h"
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/MaskedEdit.h"
+#include "toolkit/Windows.h"
+#include "ui/MessageWindows.h"
+#include "ui/Startup.h"
+#include "ui/Titles.h"
+#include "ui/ValidationPresenter.h"
+
+namespace tkx::ui {
+namespace {
+
+using toolkit::Bold;
+using toolkit::FontByHeight;
+using toolkit::kArial;
+using toolkit::kCourierNew;
+
+constexpr int kReseedIntervalMs = 250;
+constexpr int kIdentifierReadIntervalMs = 50;
+const QColor kCounterColour{0, 0, 128};
+const QColor kFileListTextColour{48, 104, 255};
+
+// Labels ask for a fixed-pitch face so that the runs of blanks in their captions line the colons
+// up. The size is the largest at which every caption fits the width its label has.
+QFont LabelFont() {
+    static const QFont font = [] {
+        QFont candidate = FontByHeight(kCourierNew, kLabelHeight, Bold);
+        for (int pixels = candidate.pixelSize(); pixels > 6; --pixels) {
+            candidate.setPixelSize(pixels);
+            const QFontMetrics metrics(candidate);
+            bool fits = true;
+            for (const PageLayout& page : Pages()) {
+                for (const GroupLayout& group : page.groups) {
+                    for (const LabelPlace& label : group.labels) {
+                        fits = fits && metrics.horizontalAdvance(
+                                           QString::fromUtf8(label.caption)) <= label.width;
+                    }
+                }
+            }
+            if (fits) break;
+        }
+        return candidate;
+    }();
+    return font;
+}
+
+QFont ButtonFont() { return FontByHeight(kArial, kButtonFontHeight, Bold); }
+
+void AddLabel(QWidget* parent, const LabelPlace& place) {
+    auto* label = new QLabel(QString::fromUtf8(place.caption), parent);
+    label->setGeometry(place.x, place.y, place.width, kLabelHeight);
+    label->setFont(LabelFont());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments)) {
+    config::ReadConfiguration(lexer_, std::string(), record_);
+
+    setWindowTitle(BaseTitle());
+    setFont(QFont(kArial));
+    toolkit::FixClientSize(*this, kMainClientSize);
+    reseedTimer_.setInterval(kReseedIntervalMs);
+    identifierTimer_.setInterval(kIdentifierReadIntervalMs);
+
+    BuildPages();
+    BuildCommandButtons();
+    BuildFileListView();
+    SetTabOrder();
+
+    connect(&reseedTimer_, &QTimer::timeout, this,
+            [] { edit::ProgramRandom().Reseed(platform::PerformanceCounterLow32()); });
+    reseedTimer_.start();
+    toolkit::CentreOver(*this, nullptr);
+}
+
+QPushButton* MainWindow::AddButton(QWidget* parent, const ButtonPlace& place) {
+    auto* button = new QPushButton(QString::fromUtf8(place.caption), parent);
+    button->setObjectName(QString::fromLatin1(place.name));
+    button->setGeometry(place.place);
+    button->setFont(ButtonFont());
+    button->setAutoDefault(false);
+    creationOrder_.push_back(button);
+    return button;
+}
+
+void MainWindow::BuildPages() {
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("pageControl"));
+    pageControl_->setGeometry(kPageControlPlace);
+    pageControl_->tabBar()->setFont(FontByHeight(kArial, kTabFontHeight, Bold | toolkit::Italic));
+    creationOrder_.push_back(pageControl_);
+
+    for (const PageLayout& layout : Pages()) {
+        auto* page = new QWidget;
+        pageControl_->addTab(page, QString::fromUtf8(layout.tab));
+        if (layout.checkBox) {
+            gprsBox_ = new QCheckBox(QString::fromUtf8(layout.checkBox->caption), page);
+            gprsBox_->setObjectName(QString::fromLatin1(layout.checkBox->name));
+            gprsBox_->setGeometry(layout.checkBox->place);
+            gprsBox_->setFont(ButtonFont());
+            gprsBox_->setChecked(true);
+            creationOrder_.push_back(gprsBox_);
+            connect(gprsBox_, &QCheckBox::clicked, this, &MainWindow::OnGprsClicked);
+        }
+        for (const GroupLayout& group : layout.groups) {
+            auto* box = new QGroupBox(QString::fromUtf8(group.caption), page);
+            box->setGeometry(group.place);
+            box->setFont(ButtonFont());
+            if (layout.page == edit::Page::Gprs) gprsGroups_.push_back(box);
+            for (const LabelPlace& label : group.labels) AddLabel(box, label);
+            for (const FieldPlace& place : group.fields) {
+                auto* field = new toolkit::MaskedEdit(edit::SpecOf(place.field.kind), box);
+                field->setObjectName(FieldObjectName(place.field));
+                field->setGeometry(place.place);
+                field->setFont(FontByHeight(kCourierNew, place.fontHeight, Bold));
+                fields_.Add(place.field, field);
+                creationOrder_.push_back(field);
+            }
+            if (group.button) {
+                QPushButton* generate = AddButton(box, *group.button);
+                connect(generate, &QPushButton::clicked, this, &MainWindow::GenerateChannelKey);
+            }
+        }
+    }
+    fields_.SetGprsBox(gprsBox_, [this](bool checked) { ApplyGprsEnabling(checked); });
+    pageControl_->setCurrentIndex(0);
+    connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::OnPageChanged);
+}
+
+void MainWindow::BuildCommandButtons() {
+    const std::vector<void (MainWindow::*)()> commands{
+        nullptr,  // open: the configuration list or the open dialog
+        &MainWindow::SaveCommand,
+        &MainWindow::ToDeviceCommand,
+        &MainWindow::PrintCommand,
+        &MainWindow::ResetCommand,
+        nullptr,  // settings
+        nullptr,  // exit, below
+    };
+    for (std::size_t i = 0; i < CommandButtons().size(); ++i) {
+        QPushButton* button = AddButton(this, CommandButtons()[i]);
+        if (commands[i] != nullptr) connect(button, &QPushButton::clicked, this, commands[i]);
+    }
+    connect(findChild<QPushButton*>(QStringLiteral("exitButton")), &QPushButton::clicked, this,
+            &QWidget::close);
+}
+
+void MainWindow::BuildFileListView() {
+    fileList_ = new QTreeWidget(this);
+    fileList_->setObjectName(QStringLiteral("fileList"));
+    fileList_->setGeometry(kPageControlPlace);
+    fileList_->setRootIsDecorated(false);
+    fileList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileList_->setHeaderLabels(
+        {QStringLiteral("Ш"), QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
+    fileList_->header()->setSectionsClickable(true);
+    fileList_->setFont(FontByHeight(kCourierNew, 20, Bold));
+    QPalette listPalette = fileList_->palette();
+    listPalette.setColor(QPalette::Text, kFileListTextColour);
+    fileList_->setPalette(listPalette);
+    fileList_->hide();
+    creationOrder_.push_back(fileList_);
+
+    for (const ButtonPlace& place : FileListButtons()) {
+        QPushButton* button = AddButton(this, place);
+        button->hide();
+        fileListButtons_.push_back(button);
+    }
+    fileListButtons_[1]->setEnabled(false);  // "Открыть файл" until an entry is selected
+
+    positionCounter_ = new QLabel(QStringLiteral("9999 из 9999"), this);
+    positionCounter_->setObjectName(QStringLiteral("positionCounter"));
+    positionCounter_->setGeometry(296, kCommandRowY, 177, kCommandRowHeight);
+    positionCounter_->setFont(FontByHeight(kArial, kCommandRowHeight, Bold));
+    QPalette counterPalette = positionCounter_->palette();
+    counterPalette.setColor(QPalette::WindowText, kCounterColour);
+    positionCounter_->setPalette(counterPalette);
+    positionCounter_->hide();
+}
+
+void MainWindow::SetTabOrder() {
+    for (std::size_t i = 1; i < creationOrder_.size(); ++i) {
+        QWidget::setTabOrder(creationOrder_[i - 1], creationOrder_[i]);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!started_) {
+        started_ = true;
+        RunStartup();
+    }
+    QWidget::showEvent(event);
+}
+
+void MainWindow::RunStartup() {
+    fileList_->setColumnWidth(0, 75);
+    fileList_->setColumnWidth(1, 195);
+    fileList_->setColumnWidth(2, 780);
+    fileList_->headerItem()->setTextAlignment(0, Qt::AlignCenter);
+    fileList_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    fileList_->hide();
+
+    record_.ResetToDefaults();
+    const QString name = StartupFileName(arguments_);
+    if (!QFileInfo::exists(name) || IsEncryptedFileName(name)) {
+        setWindowTitle(BaseTitle());
+    } else {
+        ReadStartupFile(name);
+        setWindowTitle(StartupTitle(name));
+    }
+    edit::ValidateAll(record_);
+    edit::RecordToWindow(record_, fields_);
+}
+
+// An unreadable file reads as an empty text, which leaves the defaults.
+void MainWindow::ReadStartupFile(const QString& name) {
+    platform::ReadResult file = platform::ReadWholeFile(QFile::encodeName(name).toStdString());
+    config::ReadConfiguration(lexer_, std::move(file.data), record_);
+}
+
+void MainWindow::SelectPage(edit::Page page) {
+    pageControl_->setCurrentIndex(static_cast<int>(page));
+}
+
+edit::Page MainWindow::CurrentPage() const {
+    return static_cast<edit::Page>(pageControl_->currentIndex());
+}
+
+void MainWindow::OnPageChanged(int index) {
+    edit::PageToRecord(static_cast<edit::Page>(shownPage_), fields_, record_);
+    shownPage_ = index;
+    edit::PageToWindow(static_cast<edit::Page>(index), record_, fields_);
+}
+
+void MainWindow::OnGprsClicked(bool checked) {
+    record_.At(config::Item::GprsActive).Value[0] = checked ? 1 : 0;
+    ApplyGprsEnabling(checked);
+}
+
+void MainWindow::ApplyGprsEnabling(bool checked) {
+    for (QGroupBox* group : gprsGroups_) group->setEnabled(checked);
+}
+
+bool MainWindow::TakeConfigurationFromWindow() {
+    edit::WindowToRecord(fields_, record_);
+    ValidationPresenter presenter(this, fields_, [this](edit::Page page) { SelectPage(page); });
+    return edit::ValidateAll(record_, presenter);
+}
+
+void MainWindow::SaveCommand() { TakeConfigurationFromWindow(); }
+
+void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
+
+void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
+
+void MainWindow::ResetCommand() {
+    const int answer =
+        ShowQuestionWindow(this, "Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",
+                           "(все введённые значения параметров будут потеряны)");
+    if (answer != kContinue) return;
+    edit::ResetConfiguration(record_);
+    edit::RecordToWindow(record_, fields_);
+}
+
+void MainWindow::GenerateChannelKey() {
+    const auto rows = edit::GenerateChannelKey(edit::ProgramRandom());
+    for (int k = 1; k <= edit::kKeyRows; ++k) {
+        fields_.SetText({edit::FieldKind::KeyRow, k}, rows[static_cast<std::size_t>(k - 1)]);
+    }
+}
+
+}  // namespace tkx::ui

@@ -1,0 +1,16 @@
+// The choice of the file read at start-up.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tkx::ui {
+
+// The first program argument as given; without one "./config.cry" when it exists, else
+// "./config.ini", both in the working folder.
+QString StartupFileName(const QStringList& arguments);
+
+// An encrypted configuration file by its extension, in any letter case.
+bool IsEncryptedFileName(const QString& name);
+
+}  // namespace tkx::ui

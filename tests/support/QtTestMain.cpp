@@ -1,0 +1,14 @@
+// The main of the window tests: one application for all of them, with the program's focus
+// highlight, as tkx40cfg has it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "toolkit/FocusHighlight.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    tkx::toolkit::InstallFocusHighlight(app);
+    return RUN_ALL_TESTS();
+}
