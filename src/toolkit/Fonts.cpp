@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <cmath>
 
 namespace tkx::toolkit {
@@ -34,6 +37,20 @@ QFont FontByHeight(const QString& family, int height, unsigned style) {
     const double scale = kProbePixelSize / CellHeightAtProbe(family, style);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * scale))));
     return font;
+}
+
+void FitFontToField(QLineEdit& field, int characters) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    constexpr int kInnerMargins = 2 * 2 + 1;  // the edit's text margins and the caret
+    const int available = field.width() - 2 * frame - kInnerMargins;
+    const QString widest(characters, QLatin1Char('0'));
+    QFont font = field.font();
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(widest) > available) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    field.setFont(font);
 }
 
 }  // namespace tkx::toolkit

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QLineEdit;
+
 namespace tkx::toolkit {
 
 enum FontStyle : unsigned {
@@ -14,9 +16,12 @@ enum FontStyle : unsigned {
 };
 
 // `height` is the height of the font's character cell (ascent plus descent) in pixels, the measure
-// the layouts use; the font's pixel size is derived from the face's own proportions, so that a
-// field sized for a number of characters holds them with any metric-compatible face.
+// the layouts use; the font's pixel size is derived from the face's own proportions.
 QFont FontByHeight(const QString& family, int height, unsigned style = Regular);
+
+// Makes the field's font smaller, if needed, until `characters` digits fit inside the field: a
+// fixed-width mask is always seen whole, whatever face the platform picked.
+void FitFontToField(QLineEdit& field, int characters);
 
 inline const QString kArial = QStringLiteral("Arial");
 inline const QString kCourierNew = QStringLiteral("Courier New");

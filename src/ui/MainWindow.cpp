@@ -63,6 +63,11 @@ QFont LabelFont() {
     return font;
 }
 
+// The length of a fixed-width mask (its text at creation); 0 for fields of free length.
+int MaskLength(const edit::FieldSpec& spec) {
+    return spec.normalise ? static_cast<int>(spec.initial.size()) : 0;
+}
+
 QFont ButtonFont() { return FontByHeight(kArial, kButtonFontHeight, Bold); }
 
 void AddLabel(QWidget* parent, const LabelPlace& place) {
@@ -125,7 +130,7 @@ void MainWindow::BuildPages() {
         for (const GroupLayout& group : layout.groups) {
             auto* box = new QGroupBox(QString::fromUtf8(group.caption), page);
             box->setGeometry(group.place);
-            box->setFont(ButtonFont());
+            box->setFont(FontByHeight(kArial, kGroupFontHeight, Bold));
             if (layout.page == edit::Page::Gprs) gprsGroups_.push_back(box);
             for (const LabelPlace& label : group.labels) AddLabel(box, label);
             for (const FieldPlace& place : group.fields) {
@@ -133,6 +138,9 @@ void MainWindow::BuildPages() {
                 field->setObjectName(FieldObjectName(place.field));
                 field->setGeometry(place.place);
                 field->setFont(FontByHeight(kCourierNew, place.fontHeight, Bold));
+                if (const int length = MaskLength(edit::SpecOf(place.field.kind)); length > 0) {
+                    toolkit::FitFontToField(*field, length);
+                }
                 fields_.Add(place.field, field);
                 creationOrder_.push_back(field);
             }

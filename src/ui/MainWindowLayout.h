@@ -20,6 +20,7 @@ inline constexpr int kCommandRowHeight = 33;
 inline constexpr int kLabelHeight = 22;
 inline constexpr int kButtonFontHeight = 20;
 inline constexpr int kTabFontHeight = 22;
+inline constexpr int kGroupFontHeight = 17;
 
 struct LabelPlace {
     const char* caption;

@@ -97,6 +97,8 @@ OkMessage_Form::OkMessage_Form(QWidget* owner) : QDialog(owner) {
     second_ =
         Label(this, "secondLine", {4, 128, 613, 89}, lineFont, Qt::AlignHCenter | Qt::AlignTop);
     SetColour(second_, kSecondLineColour);
+    first_->setWordWrap(true);  // a question longer than the window goes on a second line
+    second_->setWordWrap(true);
     refuse_ = Button(this, "refuseButton", "Отказаться", {24, 240, 217, 33}, kRefuse);
     continue_ = Button(this, "continueButton", "Продолжить", {376, 240, 217, 33}, kContinue);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <regex>
 
+#include "edit/FieldTable.h"
 #include "edit/KeyGeneration.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
@@ -128,6 +129,13 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
                 const QWidget* field = window_->findChild<QWidget*>(FieldObjectName(place.field));
                 ASSERT_NE(field, nullptr) << FieldObjectName(place.field).toStdString();
                 EXPECT_EQ(field->geometry(), place.place) << field->objectName().toStdString();
+                const std::string_view mask = edit::SpecOf(place.field.kind).initial;
+                if (edit::SpecOf(place.field.kind).normalise) {  // a fixed mask is seen whole
+                    EXPECT_LT(field->fontMetrics().horizontalAdvance(
+                                  QString::fromLatin1(mask.data(), qsizetype(mask.size()))),
+                              field->width() - 4)
+                        << field->objectName().toStdString();
+                }
             }
             for (const LabelPlace& label : group.labels) {
                 bool found = false;

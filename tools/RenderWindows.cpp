@@ -1,0 +1,72 @@
+// Renders the program's windows to PNG files for review: the main window's three pages, the
+// error window with and without its default button, and the reset question.
+// Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "toolkit/FocusHighlight.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageWindows.h"
+
+namespace {
+
+bool Save(QWidget& widget, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name + ".png");
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "tkx40render: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tkx::toolkit::InstallFocusHighlight(app);
+    QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fputs("usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]\n", stderr);
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+    if (!QDir().mkpath(folder.path())) return 2;
+
+    tkx::ui::MainWindow window(arguments.mid(2, 1));
+    window.show();
+    bool ok = true;
+    const char* pages[] = {"main-general", "main-protocol", "main-gprs"};
+    for (int page = 0; page < 3; ++page) {
+        window.SelectPage(static_cast<tkx::edit::Page>(page));
+        QApplication::processEvents();
+        ok = Save(window, folder, QString::fromLatin1(pages[page])) && ok;
+    }
+
+    const std::string error =
+        "Недопустимая величина периода отправки сообщений\r\nдежурного режима первого типа\r\n"
+        "(без подтверждения пульта).";
+    const std::string advice =
+        "Период отправки сообщений может быть задан\r\nв диапазоне 10..900 секунд\r\n"
+        "(значение \"по-умолчанию\" - 30 секунд)";
+    for (const bool hideDefault : {false, true}) {
+        tkx::ui::EErrorMessage_Form errorWindow(&window);
+        errorWindow.ShowError(error, advice, hideDefault);
+        errorWindow.show();
+        QApplication::processEvents();
+        ok = Save(errorWindow, folder,
+                  hideDefault ? QStringLiteral("error-without-default")
+                              : QStringLiteral("error-with-default")) &&
+             ok;
+    }
+    tkx::ui::OkMessage_Form question(&window);
+    question.ShowQuestion("Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",
+                          "(все введённые значения параметров будут потеряны)");
+    question.show();
+    QApplication::processEvents();
+    ok = Save(question, folder, QStringLiteral("question")) && ok;
+    return ok ? 0 : 1;
+}
