@@ -17,7 +17,7 @@ struct SeenWindow {
     std::string title;
     std::vector<std::string> texts;           // label texts, in creation order
     std::vector<std::string> visibleButtons;  // object names
-    std::string focused;                      // object name of the focused button
+    std::string focused;                      // object name of the focused control
 };
 
 class ModalAnswers {
@@ -57,7 +57,10 @@ private:
         for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (button->isVisible())
                 window.visibleButtons.push_back(button->objectName().toStdString());
-            if (button->hasFocus()) window.focused = button->objectName().toStdString();
+        }
+        // The control that has, or gets once the window is active, the keyboard focus.
+        if (const QWidget* focus = dialog->focusWidget()) {
+            window.focused = focus->objectName().toStdString();
         }
         seen_.push_back(window);
         if (next_ < actions_.size()) {
