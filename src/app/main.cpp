@@ -1,5 +1,6 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     tkx::ui::MainWindow window(arguments);
     window.show();
+    // For the start-up benchmark: end as soon as the window has been shown.
+    if (HasVar("TKX40_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
 }
