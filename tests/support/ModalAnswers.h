@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +29,13 @@ public:
     static Action Press(const char* name) {
         return
             [name](QDialog& d) { d.findChild<QPushButton*>(QString::fromLatin1(name))->click(); };
+    }
+    // Presses Esc in the window.
+    static Action Escape() {
+        return [](QDialog& d) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&d, &press);
+        };
     }
     // Closes the window by its frame.
     static Action Close() {

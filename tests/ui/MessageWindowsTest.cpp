@@ -33,8 +33,8 @@ TEST(ErrorWindow, ResultsOfButtonsAndOfClosing) {
         ModalAnswers answers({ModalAnswers::Press("defaultButton")});
         EXPECT_EQ(ShowErrorWindow(nullptr, "e", "r", false), kTakeDefault);
     }
-    {
-        ModalAnswers answers({ModalAnswers::Close()});
+    for (const auto& leave : {ModalAnswers::Close(), ModalAnswers::Escape()}) {
+        ModalAnswers answers({leave});
         const int result = ShowErrorWindow(nullptr, "e", "r", false);
         EXPECT_NE(result, kTakeDefault);
         EXPECT_NE(result, kContinue);
@@ -52,8 +52,8 @@ TEST(ConfirmationWindow, QuestionAndNotice) {
         EXPECT_EQ(seen.focused, "refuseButton");
         EXPECT_EQ(seen.texts, (std::vector<std::string>{"first", "second"}));
     }
-    {
-        ModalAnswers answers({ModalAnswers::Close()});
+    for (const auto& leave : {ModalAnswers::Close(), ModalAnswers::Escape()}) {
+        ModalAnswers answers({leave});
         EXPECT_NE(ShowQuestionWindow(nullptr, "first", "second"), kContinue);
     }
     {
