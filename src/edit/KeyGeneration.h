@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/ParamTable.h"
+
 namespace tkx::edit {
 
 class RandomGenerator {
@@ -23,7 +25,7 @@ private:
 // The generator shared by the whole program.
 RandomGenerator& ProgramRandom();
 
-inline constexpr int kKeyRows = 4;
+inline constexpr int kKeyRows = config::SlotCount(config::Item::ChannelKey);
 
 // Four key rows of sixteen upper-case hexadecimal digits, as "0A-1B-…", from 64 consecutive draws.
 std::array<std::string, kKeyRows> GenerateChannelKey(RandomGenerator& random);

@@ -1,6 +1,7 @@
 #include "edit/PageTransfer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "edit/Validation.h"
 
@@ -10,12 +11,18 @@ namespace {
 using config::Item;
 using config::T_GK_OKM_Command;
 
-constexpr int kPhoneCount = 2;
-constexpr int kSimCount = 2;
-constexpr int kServerCount = 3;
-constexpr std::size_t kIdentifierDigits = 12;
-constexpr std::size_t kKeyRowDigits = 16;
-constexpr std::size_t kAddressLength = 15;
+constexpr int kPhoneCount = config::SlotCount(Item::Phone);
+constexpr int kSimCount = config::SlotCount(Item::Balance);
+constexpr int kServerCount = config::SlotCount(Item::Server);
+constexpr int kKeyRowCount = config::SlotCount(Item::ChannelKey);
+
+// Lengths of the bare texts, as the fields' normalising rules give them.
+std::size_t Width(FieldKind kind) {
+    return static_cast<std::size_t>(std::abs(SpecOf(kind).normalise->width));
+}
+const std::size_t kIdentifierDigits = Width(FieldKind::Identifier);
+const std::size_t kKeyRowDigits = Width(FieldKind::KeyRow);
+const std::size_t kAddressLength = SpecOf(FieldKind::ServerAddress).initial.size();
 constexpr std::string_view kEmptySmsPassword = "00000";
 
 std::string Decimal(int v) { return std::to_string(v); }
@@ -105,7 +112,7 @@ void ProtocolToWindow(const T_GK_OKM_Command& record, WindowFields& fields) {
     const auto hex = [](std::size_t, char c) { return HexDigits().Contains(c); };
     fields.SetText({FieldKind::Identifier},
                    PositionWise(record.At(Item::Identifier).Text[0], kIdentifierDigits, hex));
-    for (int k = 1; k <= config::SlotCount(Item::ChannelKey); ++k) {
+    for (int k = 1; k <= kKeyRowCount; ++k) {
         fields.SetText({FieldKind::KeyRow, k},
                        PositionWise(record.At(Item::ChannelKey, k).Text[0], kKeyRowDigits, hex));
     }
@@ -120,7 +127,7 @@ void ProtocolToWindow(const T_GK_OKM_Command& record, WindowFields& fields) {
 void ProtocolToRecord(const WindowFields& fields, T_GK_OKM_Command& record) {
     record.At(Item::Identifier).Text[0] =
         Bare(fields.Text({FieldKind::Identifier}), FieldKind::Identifier);
-    for (int k = 1; k <= config::SlotCount(Item::ChannelKey); ++k) {
+    for (int k = 1; k <= kKeyRowCount; ++k) {
         record.At(Item::ChannelKey, k).Text[0] =
             Bare(fields.Text({FieldKind::KeyRow, k}), FieldKind::KeyRow);
     }

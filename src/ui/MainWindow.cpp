@@ -156,21 +156,20 @@ void MainWindow::BuildPages() {
 }
 
 void MainWindow::BuildCommandButtons() {
-    const std::vector<void (MainWindow::*)()> commands{
-        nullptr,  // open: the configuration list or the open dialog
-        &MainWindow::SaveCommand,
-        &MainWindow::ToDeviceCommand,
-        &MainWindow::PrintCommand,
-        &MainWindow::ResetCommand,
-        nullptr,  // settings
-        nullptr,  // exit, below
+    // "Открыть" and "Настройки" get their commands with the file and settings windows.
+    const std::vector<std::pair<std::string_view, void (MainWindow::*)()>> commands{
+        {"saveButton", &MainWindow::SaveCommand},
+        {"toDeviceButton", &MainWindow::ToDeviceCommand},
+        {"printButton", &MainWindow::PrintCommand},
+        {"resetButton", &MainWindow::ResetCommand},
+        {"exitButton", &MainWindow::ExitCommand},
     };
-    for (std::size_t i = 0; i < CommandButtons().size(); ++i) {
-        QPushButton* button = AddButton(this, CommandButtons()[i]);
-        if (commands[i] != nullptr) connect(button, &QPushButton::clicked, this, commands[i]);
+    for (const ButtonPlace& place : CommandButtons()) {
+        QPushButton* button = AddButton(this, place);
+        for (const auto& [name, command] : commands) {
+            if (name == place.name) connect(button, &QPushButton::clicked, this, command);
+        }
     }
-    connect(findChild<QPushButton*>(QStringLiteral("exitButton")), &QPushButton::clicked, this,
-            &QWidget::close);
 }
 
 void MainWindow::BuildFileListView() {
@@ -195,7 +194,8 @@ void MainWindow::BuildFileListView() {
         button->hide();
         fileListButtons_.push_back(button);
     }
-    fileListButtons_[1]->setEnabled(false);  // "Открыть файл" until an entry is selected
+    // "Открыть файл" waits for an entry to be selected.
+    findChild<QPushButton*>(QStringLiteral("openFileButton"))->setEnabled(false);
 
     positionCounter_ = new QLabel(QStringLiteral("9999 из 9999"), this);
     positionCounter_->setObjectName(QStringLiteral("positionCounter"));
@@ -282,6 +282,9 @@ void MainWindow::SaveCommand() { TakeConfigurationFromWindow(); }
 void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
 
 void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
+
+// Nothing is asked and nothing is saved on the way out.
+void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::ResetCommand() {
     const int answer =

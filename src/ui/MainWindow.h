@@ -58,6 +58,7 @@ private:
     void ToDeviceCommand();
     void PrintCommand();
     void ResetCommand();
+    void ExitCommand();
     void GenerateChannelKey();
 
     QStringList arguments_;
