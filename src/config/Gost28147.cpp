@@ -1,0 +1,105 @@
+#include "config/Gost28147.h"
+
+namespace tkx::config {
+namespace {
+
+// Row j replaces the j-th four-bit group of a word, counted from the least significant one.
+constexpr std::uint8_t kSubstitution[8][16] = {
+    {12, 4, 6, 2, 10, 5, 11, 9, 14, 8, 13, 7, 0, 3, 15, 1},
+    {6, 8, 2, 3, 9, 10, 5, 12, 1, 14, 4, 7, 11, 13, 0, 15},
+    {11, 3, 5, 8, 2, 15, 10, 13, 14, 1, 7, 4, 12, 9, 6, 0},
+    {12, 8, 2, 1, 13, 4, 15, 6, 7, 0, 10, 5, 3, 14, 9, 11},
+    {7, 15, 5, 10, 8, 1, 6, 13, 0, 9, 3, 14, 11, 4, 2, 12},
+    {5, 13, 15, 6, 9, 2, 12, 10, 11, 7, 8, 1, 4, 3, 14, 0},
+    {8, 14, 2, 5, 6, 9, 1, 12, 15, 4, 11, 0, 13, 10, 3, 7},
+    {1, 7, 14, 13, 0, 5, 8, 3, 4, 15, 10, 6, 9, 12, 11, 2},
+};
+
+constexpr std::uint32_t RotateLeft11(std::uint32_t x) { return x << 11 | x >> 21; }
+
+// The round function's substitution and rotation folded into four tables, one per byte of the
+// word: table b maps byte b to its two substituted groups, already in place and rotated. The
+// groups of different bytes occupy different bits, so the four lookups combine by XOR.
+using RoundTables = std::array<std::array<std::uint32_t, 256>, 4>;
+
+constexpr RoundTables MakeRoundTables() {
+    RoundTables tables{};
+    for (int b = 0; b < 4; ++b) {
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            const std::uint32_t low = kSubstitution[2 * b][x & 15];
+            const std::uint32_t high = kSubstitution[2 * b + 1][x >> 4];
+            tables[b][x] = RotateLeft11((high << 4 | low) << (8 * b));
+        }
+    }
+    return tables;
+}
+
+constexpr RoundTables kRound = MakeRoundTables();
+
+inline std::uint32_t F(std::uint32_t x) {
+    return kRound[0][x & 255] ^ kRound[1][x >> 8 & 255] ^ kRound[2][x >> 16 & 255] ^
+           kRound[3][x >> 24];
+}
+
+inline std::uint32_t LoadLe(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t{u[0]} | std::uint32_t{u[1]} << 8 | std::uint32_t{u[2]} << 16 |
+           std::uint32_t{u[3]} << 24;
+}
+
+inline void StoreLe(char* p, std::uint32_t v) {
+    auto* u = reinterpret_cast<unsigned char*>(p);
+    u[0] = static_cast<unsigned char>(v);
+    u[1] = static_cast<unsigned char>(v >> 8);
+    u[2] = static_cast<unsigned char>(v >> 16);
+    u[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Eight rounds with the subkeys in ascending or descending order. Two rounds at a time without
+// moving the halves: after an even number of rounds n1 and n2 hold N1 and N2 again.
+inline void Up(const GostKey& k, std::uint32_t& n1, std::uint32_t& n2) {
+    n2 ^= F(n1 + k[0]), n1 ^= F(n2 + k[1]);
+    n2 ^= F(n1 + k[2]), n1 ^= F(n2 + k[3]);
+    n2 ^= F(n1 + k[4]), n1 ^= F(n2 + k[5]);
+    n2 ^= F(n1 + k[6]), n1 ^= F(n2 + k[7]);
+}
+
+inline void Down(const GostKey& k, std::uint32_t& n1, std::uint32_t& n2) {
+    n2 ^= F(n1 + k[7]), n1 ^= F(n2 + k[6]);
+    n2 ^= F(n1 + k[5]), n1 ^= F(n2 + k[4]);
+    n2 ^= F(n1 + k[3]), n1 ^= F(n2 + k[2]);
+    n2 ^= F(n1 + k[1]), n1 ^= F(n2 + k[0]);
+}
+
+// After the 32 rounds the halves are exchanged: N2 goes to bytes 0..3.
+template <bool Encipher>
+void Ecb(const GostKey& key, std::string& data) {
+    const std::size_t whole = data.size() - data.size() % kGostBlockSize;
+    for (std::size_t i = 0; i < whole; i += kGostBlockSize) {
+        char* block = data.data() + i;
+        std::uint32_t n1 = LoadLe(block);
+        std::uint32_t n2 = LoadLe(block + 4);
+        if constexpr (Encipher) {
+            Up(key, n1, n2), Up(key, n1, n2), Up(key, n1, n2), Down(key, n1, n2);
+        } else {
+            Up(key, n1, n2), Down(key, n1, n2), Down(key, n1, n2), Down(key, n1, n2);
+        }
+        StoreLe(block, n2);
+        StoreLe(block + 4, n1);
+    }
+}
+
+}  // namespace
+
+GostKey MakeGostKey(std::string_view keyText) {
+    GostKey key{};
+    for (std::size_t j = 0; j < key.size() && 4 * j + 4 <= keyText.size(); ++j) {
+        key[j] = LoadLe(keyText.data() + 4 * j);
+    }
+    return key;
+}
+
+void EncipherEcb(const GostKey& key, std::string& data) { Ecb<true>(key, data); }
+void DecipherEcb(const GostKey& key, std::string& data) { Ecb<false>(key, data); }
+
+}  // namespace tkx::config
