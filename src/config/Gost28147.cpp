@@ -55,38 +55,62 @@ inline void StoreLe(char* p, std::uint32_t v) {
     u[3] = static_cast<unsigned char>(v >> 24);
 }
 
-// Eight rounds with the subkeys in ascending or descending order. Two rounds at a time without
-// moving the halves: after an even number of rounds n1 and n2 hold N1 and N2 again.
-inline void Up(const GostKey& k, std::uint32_t& n1, std::uint32_t& n2) {
-    n2 ^= F(n1 + k[0]), n1 ^= F(n2 + k[1]);
-    n2 ^= F(n1 + k[2]), n1 ^= F(n2 + k[3]);
-    n2 ^= F(n1 + k[4]), n1 ^= F(n2 + k[5]);
-    n2 ^= F(n1 + k[6]), n1 ^= F(n2 + k[7]);
+// The halves of L blocks that go through the rounds side by side: ECB blocks are independent, so
+// their lookups can overlap instead of each waiting for the one before it.
+template <std::size_t L>
+struct Lanes {
+    std::uint32_t n1[L];
+    std::uint32_t n2[L];
+};
+
+// Two rounds, without moving the halves: after an even number of rounds n1 and n2 hold N1 and N2.
+template <std::size_t L>
+inline void TwoRounds(Lanes<L>& s, std::uint32_t ka, std::uint32_t kb) {
+    for (std::size_t i = 0; i < L; ++i) s.n2[i] ^= F(s.n1[i] + ka);
+    for (std::size_t i = 0; i < L; ++i) s.n1[i] ^= F(s.n2[i] + kb);
 }
 
-inline void Down(const GostKey& k, std::uint32_t& n1, std::uint32_t& n2) {
-    n2 ^= F(n1 + k[7]), n1 ^= F(n2 + k[6]);
-    n2 ^= F(n1 + k[5]), n1 ^= F(n2 + k[4]);
-    n2 ^= F(n1 + k[3]), n1 ^= F(n2 + k[2]);
-    n2 ^= F(n1 + k[1]), n1 ^= F(n2 + k[0]);
+// Eight rounds with the subkeys in ascending or descending order.
+template <std::size_t L>
+inline void Up(const GostKey& k, Lanes<L>& s) {
+    TwoRounds(s, k[0], k[1]), TwoRounds(s, k[2], k[3]);
+    TwoRounds(s, k[4], k[5]), TwoRounds(s, k[6], k[7]);
 }
 
-// After the 32 rounds the halves are exchanged: N2 goes to bytes 0..3.
+template <std::size_t L>
+inline void Down(const GostKey& k, Lanes<L>& s) {
+    TwoRounds(s, k[7], k[6]), TwoRounds(s, k[5], k[4]);
+    TwoRounds(s, k[3], k[2]), TwoRounds(s, k[1], k[0]);
+}
+
+// L blocks at `data`. After the 32 rounds the halves are exchanged: N2 goes to bytes 0..3.
+template <bool Encipher, std::size_t L>
+inline void Blocks(const GostKey& key, char* data) {
+    Lanes<L> s;
+    for (std::size_t i = 0; i < L; ++i) {
+        s.n1[i] = LoadLe(data + kGostBlockSize * i);
+        s.n2[i] = LoadLe(data + kGostBlockSize * i + 4);
+    }
+    if constexpr (Encipher) {
+        Up(key, s), Up(key, s), Up(key, s), Down(key, s);
+    } else {
+        Up(key, s), Down(key, s), Down(key, s), Down(key, s);
+    }
+    for (std::size_t i = 0; i < L; ++i) {
+        StoreLe(data + kGostBlockSize * i, s.n2[i]);
+        StoreLe(data + kGostBlockSize * i + 4, s.n1[i]);
+    }
+}
+
 template <bool Encipher>
 void Ecb(const GostKey& key, std::string& data) {
+    constexpr std::size_t kLanes = 4;
     const std::size_t whole = data.size() - data.size() % kGostBlockSize;
-    for (std::size_t i = 0; i < whole; i += kGostBlockSize) {
-        char* block = data.data() + i;
-        std::uint32_t n1 = LoadLe(block);
-        std::uint32_t n2 = LoadLe(block + 4);
-        if constexpr (Encipher) {
-            Up(key, n1, n2), Up(key, n1, n2), Up(key, n1, n2), Down(key, n1, n2);
-        } else {
-            Up(key, n1, n2), Down(key, n1, n2), Down(key, n1, n2), Down(key, n1, n2);
-        }
-        StoreLe(block, n2);
-        StoreLe(block + 4, n1);
+    std::size_t i = 0;
+    for (; i + kLanes * kGostBlockSize <= whole; i += kLanes * kGostBlockSize) {
+        Blocks<Encipher, kLanes>(key, data.data() + i);
     }
+    for (; i < whole; i += kGostBlockSize) Blocks<Encipher, 1>(key, data.data() + i);
 }
 
 }  // namespace
