@@ -38,7 +38,7 @@ protected:
 TEST_F(Libgcrypt, SameBlocksInBothDirections) {
     for (int round = 0; round < 500; ++round) {
         const std::string key = Random(32);
-        const std::string data = Random(8 * 16);
+        const std::string data = Random(8 * 19);  // four blocks at a time, then three alone
         ASSERT_EQ(gcry_cipher_setkey(handle_, key.data(), key.size()), 0);
 
         std::string theirs = data;
