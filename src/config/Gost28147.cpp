@@ -1,5 +1,7 @@
 #include "config/Gost28147.h"
 
+#include <utility>
+
 namespace tkx::config {
 namespace {
 
@@ -64,10 +66,17 @@ struct Lanes {
 };
 
 // Two rounds, without moving the halves: after an even number of rounds n1 and n2 hold N1 and N2.
+// The lanes are spelled out one by one, so that the rounds of different blocks interleave at any
+// optimisation level.
+template <std::size_t L, std::size_t... I>
+inline void TwoRounds(Lanes<L>& s, std::uint32_t ka, std::uint32_t kb, std::index_sequence<I...>) {
+    ((s.n2[I] ^= F(s.n1[I] + ka)), ...);
+    ((s.n1[I] ^= F(s.n2[I] + kb)), ...);
+}
+
 template <std::size_t L>
 inline void TwoRounds(Lanes<L>& s, std::uint32_t ka, std::uint32_t kb) {
-    for (std::size_t i = 0; i < L; ++i) s.n2[i] ^= F(s.n1[i] + ka);
-    for (std::size_t i = 0; i < L; ++i) s.n1[i] ^= F(s.n2[i] + kb);
+    TwoRounds(s, ka, kb, std::make_index_sequence<L>{});
 }
 
 // Eight rounds with the subkeys in ascending or descending order.
