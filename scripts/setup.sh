@@ -1,12 +1,16 @@
 # Shared set-up of ./run and ./test: installs the Debian packages that are missing, then configures
 # and builds into a build folder. Sourced, not run.
 
-# Debian packages the project needs to build, run and test.
+# Debian packages the project needs to build, run and test (libgcrypt: the tests' reference
+# implementation of the block cipher).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev fonts-liberation
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libgcrypt20-dev
 )
+# Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
+TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
 
 tkx40_install_packages() {
   local missing=()

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <ostream>
 
 #include "cli/ExitCode.h"
@@ -8,6 +10,14 @@
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
+#include "config/Cp1251.h"
+#include "config/Decipher.h"
+#include "config/Encipher.h"
+#include "config/EncryptedFile.h"
+#include "config/FileHead.h"
+#include "edit/FormatField.h"
+#include "edit/ListIdentifier.h"
+#include "edit/OpenEncrypted.h"
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
 #include "platform/FileIo.h"
@@ -40,17 +50,87 @@ bool HasEncryptedExtension(const std::string& path) {
     return extension == ".cry";
 }
 
-// Reads FILE into a fresh record the way the window's open command does. Returns an exit code.
-int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
-    if (args.positional.size() != 1) {
-        io.err << "tkx40ctl: " << args.command << " takes exactly one FILE\n";
+// The --key option converted to Windows-1251, as the window's key field holds it, and prepared
+// for deciphering. Prints the usage error itself.
+struct KeyOption {
+    std::string typed;
+    std::string prepared;
+};
+
+std::optional<KeyOption> ReadKeyOption(const Arguments& args, Streams io, const std::string& path) {
+    const auto key = args.Value("--key");
+    if (!key) {
+        io.err << "tkx40ctl: " << path << " is an encrypted configuration file: give --key KEY\n";
+        return std::nullopt;
+    }
+    std::optional<std::string> typed = config::Utf8ToCp1251(*key);
+    if (!typed) {
+        io.err << "tkx40ctl: --key holds characters that Windows-1251 cannot hold\n";
+        return std::nullopt;
+    }
+    std::optional<std::string> prepared = edit::PrepareKey(*typed);
+    if (!prepared) {
+        io.err << "tkx40ctl: --key is blank\n";
+        return std::nullopt;
+    }
+    return KeyOption{std::move(*typed), std::move(*prepared)};
+}
+
+// Deciphers FILE into the lexer and `text`. Returns an exit code.
+int DecipherFile(const std::string& path, const KeyOption& key, Streams io, config::TLexPipe& lexer,
+                 std::string& text) {
+    config::DecipherFileResult result = config::Decipher(path, key.prepared, lexer);
+    if (result.fileError != 0) {
+        io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(result.fileError)
+               << "\n";
         return ExitUsageOrIo;
     }
+    switch (result.code) {
+        case config::DecipherCode::Ok:
+            text = std::move(result.text);
+            return ExitOk;
+        case config::DecipherCode::BadSignature:
+        case config::DecipherCode::BadSize: {
+            const auto message = edit::DecipherMessage(result.code);
+            io.err << WithNewlines(message->error) << "\n"
+                   << WithNewlines(message->recommendation) << "\n";
+            return result.code == config::DecipherCode::BadSignature ? ExitBadSignature
+                                                                     : ExitBadSize;
+        }
+        case config::DecipherCode::BadCrc:
+            io.err << "tkx40ctl: " << path
+                   << ": the key is wrong or the file is damaged (the check sum does not match)\n";
+            return ExitWrongKey;
+        case config::DecipherCode::ShortKey:
+            break;
+    }
+    io.err << "tkx40ctl: the prepared key is too short\n";
+    return ExitUsageOrIo;
+}
+
+int ExactlyOneFile(const Arguments& args, Streams io) {
+    if (args.positional.size() == 1) return ExitOk;
+    io.err << "tkx40ctl: " << args.command << " takes exactly one FILE\n";
+    return ExitUsageOrIo;
+}
+
+// Reads FILE into a fresh record the way the window's open command does. Returns an exit code.
+int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
+    if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
+    record = T_GK_OKM_Command{};
+    config::TLexPipe lexer;
     if (HasEncryptedExtension(path)) {
-        io.err << "tkx40ctl: " << path
-               << ": encrypted configuration files (.cry) are not supported yet\n";
-        return ExitUsageOrIo;
+        const std::optional<KeyOption> key = ReadKeyOption(args, io, path);
+        if (!key) return ExitUsageOrIo;
+        std::string text;
+        if (const int code = DecipherFile(path, *key, io, lexer, text); code != ExitOk) {
+            return code;
+        }
+        record.ResetToDefaults();
+        config::Parse(lexer, record);
+        edit::FillInFileKey(record, key->typed);
+        return ExitOk;
     }
     platform::ReadResult file = platform::ReadWholeFile(path);
     if (!file.ok()) {
@@ -58,10 +138,34 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
                << "\n";
         return ExitUsageOrIo;
     }
-    record = T_GK_OKM_Command{};
-    config::TLexPipe lexer;
     config::ReadConfiguration(lexer, std::move(file.data), record);
     return ExitOk;
+}
+
+// Writes a whole output file like the window's save: complete or not at all.
+int WriteOutput(const std::string& path, const std::string& data, Streams io) {
+    const platform::WriteResult written = platform::WriteFileSafely(path, data);
+    if (written.status == platform::WriteStatus::NotReplaceable) {
+        io.err << "tkx40ctl: cannot replace " << path
+               << ": the file or its folder is read-only; nothing was written\n";
+        return ExitUsageOrIo;
+    }
+    if (!written.ok()) {
+        io.err << "tkx40ctl: cannot write " << path << ": " << platform::ErrorText(written.error)
+               << "; the old file, if any, is unchanged\n";
+        return ExitUsageOrIo;
+    }
+    return ExitOk;
+}
+
+// To OUT when -o is given, else to stdout.
+int Emit(const Arguments& args, const std::string& data, Streams io) {
+    const auto out = args.Value("-o");
+    if (!out) {
+        io.out << data;
+        return ExitOk;
+    }
+    return WriteOutput(*out, data, io);
 }
 
 // Stands in for the user at the error window: takes every offered default and presses
@@ -111,24 +215,7 @@ int Text(const Arguments& args, Streams io) {
     } else {
         edit::ValidateAll(record);
     }
-    const std::string text = config::WriteText(record);
-    const auto out = args.Value("-o");
-    if (!out) {
-        io.out << text;
-        return ExitOk;
-    }
-    const platform::WriteResult written = platform::WriteFileSafely(*out, text);
-    if (written.status == platform::WriteStatus::NotReplaceable) {
-        io.err << "tkx40ctl: cannot replace " << *out
-               << ": the file or its folder is read-only; nothing was written\n";
-        return ExitUsageOrIo;
-    }
-    if (!written.ok()) {
-        io.err << "tkx40ctl: cannot write " << *out << ": " << platform::ErrorText(written.error)
-               << "; the old file, if any, is unchanged\n";
-        return ExitUsageOrIo;
-    }
-    return ExitOk;
+    return Emit(args, config::WriteText(record), io);
 }
 
 int Check(const Arguments& args, Streams io) {
@@ -137,6 +224,119 @@ int Check(const Arguments& args, Streams io) {
     PrintingView view(record, io.out);
     edit::ValidateAll(record, view);
     return view.shown() ? ExitProblem : ExitOk;
+}
+
+int Decrypt(const Arguments& args, Streams io) {
+    if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
+    const std::string& path = args.positional[0];
+    const std::optional<KeyOption> key = ReadKeyOption(args, io, path);
+    if (!key) return ExitUsageOrIo;
+    config::TLexPipe lexer;
+    std::string text;
+    if (const int code = DecipherFile(path, *key, io, lexer, text); code != ExitOk) return code;
+    return Emit(args, text, io);
+}
+
+// --filler N: a whole number 1..255.
+std::optional<int> FillerOption(const std::string& value) {
+    if (value.empty() || value.size() > 3) return std::nullopt;
+    if (value.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int n = std::stoi(value);
+    if (n < 1 || n > config::kMaxFiller) return std::nullopt;
+    return n;
+}
+
+// --id ID: up to 12 hexadecimal digits, groups may be joined by "-".
+std::optional<std::string> IdOption(const std::string& value) {
+    std::string digits;
+    for (char c : value) {
+        if (c == '-') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits += c;
+    }
+    if (digits.empty() || digits.size() > config::kIdentifierSize) return std::nullopt;
+    return digits;
+}
+
+// The identifier as a header holds it: hexadecimal digits filled with "0" to 12.
+std::string HeaderIdentifier(std::string text) {
+    edit::FormatField(text, {edit::HexDigits(), '\0', '0', 1, 12}, true);
+    return text;
+}
+
+int Encrypt(const Arguments& args, Streams io) {
+    const auto out = args.Value("-o");
+    if (!args.Has("--key") || !out) {
+        io.err << "tkx40ctl: encrypt needs --key KEY and -o OUT\n";
+        return ExitUsageOrIo;
+    }
+    config::EncipherOptions options;
+    if (const auto filler = args.Value("--filler")) {
+        options.filler = FillerOption(*filler);
+        if (!options.filler) {
+            io.err << "tkx40ctl: --filler takes a number of bytes from 1 to 255\n";
+            return ExitUsageOrIo;
+        }
+    }
+    std::optional<std::string> id;
+    if (const auto value = args.Value("--id")) {
+        id = IdOption(*value);
+        if (!id) {
+            io.err << "tkx40ctl: --id takes up to 12 hexadecimal digits\n";
+            return ExitUsageOrIo;
+        }
+    }
+    T_GK_OKM_Command record;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    const std::optional<KeyOption> key = ReadKeyOption(args, io, args.positional[0]);
+    if (!key) return ExitUsageOrIo;
+
+    const std::string text = config::WriteCompactText(record);
+    const std::string identifier =
+        HeaderIdentifier(id ? *id : record.At(config::Item::Identifier).Text[0]);
+    const config::EncipherResult file = config::Encipher(text, key->prepared, identifier, options);
+    switch (file.code) {
+        case config::EncipherCode::Ok:
+            return WriteOutput(*out, file.file, io);
+        case config::EncipherCode::BadFiller: {
+            const int smallest = config::SmallestFiller(text.size());
+            io.err << "tkx40ctl: --filler " << *options.filler
+                   << " does not make whole 8-byte blocks with this configuration; use " << smallest
+                   << " or " << smallest << " plus a multiple of 8, up to " << config::kMaxFiller
+                   << "\n";
+            return ExitUsageOrIo;
+        }
+        case config::EncipherCode::TooLong:
+            io.err << "tkx40ctl: the encrypted file would be longer than the "
+                   << config::kEncryptedReadLimit
+                   << " bytes that are read of it; nothing was written\n";
+            return ExitUsageOrIo;
+        case config::EncipherCode::ShortKey:
+            break;
+    }
+    io.err << "tkx40ctl: the prepared key is too short\n";
+    return ExitUsageOrIo;
+}
+
+int Id(const Arguments& args, Streams io) {
+    if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
+    const std::string& path = args.positional[0];
+    std::string identifier;
+    if (HasEncryptedExtension(path)) {
+        const config::FileHead head = config::ReadFileHead(path, config::kIdentifierReadLimit);
+        if (head.error != 0) {
+            io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(head.error)
+                   << "\n";
+            return ExitUsageOrIo;
+        }
+        identifier = config::IdentifierOf(head.bytes).value_or("");
+    } else {
+        T_GK_OKM_Command record;
+        if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+        identifier = record.At(config::Item::Identifier).Text[0];
+    }
+    io.out << edit::ListIdentifier(identifier) << "\n";
+    return ExitOk;
 }
 
 const OptionSpec kKey{"--key", true};
@@ -156,6 +356,17 @@ const std::vector<Command>& Commands() {
          {kKey, {"--window", false}, {"-o", true}},
          Text},
         {"check", "FILE [--key KEY]", "print what the validation would report", {kKey}, Check},
+        {"decrypt",
+         "FILE --key KEY [-o OUT]",
+         "print the configuration text an encrypted file carries",
+         {kKey, {"-o", true}},
+         Decrypt},
+        {"encrypt",
+         "FILE --key KEY -o OUT [--id ID] [--filler N]",
+         "write the configuration as an encrypted file",
+         {kKey, {"-o", true}, {"--id", true}, {"--filler", true}},
+         Encrypt},
+        {"id", "FILE", "print the device identifier", {}, Id},
     };
     return commands;
 }

@@ -95,4 +95,15 @@ std::string WriteText(const T_GK_OKM_Command& record) {
     return out;
 }
 
+std::string WriteCompactText(const T_GK_OKM_Command& record) {
+    std::string out;
+    for (int row = 1; row < kItemCount; ++row) {
+        for (const std::string& line : DataLines(record, static_cast<Item>(row))) {
+            out += line;
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace tkx::config

@@ -10,6 +10,10 @@ namespace tkx::config {
 
 std::string WriteText(const T_GK_OKM_Command& record);
 
+// The compact form that encrypted files carry: the same data lines without the comment lines,
+// the padding and the "$", each ended by CR LF. The reader makes the same record of both forms.
+std::string WriteCompactText(const T_GK_OKM_Command& record);
+
 // Numbers with at least 2, 3 and 5 digits, zeros put in front.
 std::string W2(std::int32_t v);
 std::string W3(std::int32_t v);

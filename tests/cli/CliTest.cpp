@@ -157,7 +157,7 @@ TEST_F(Cli, UsageAndInputErrors) {
              {"dump " + dir_, 2, "Is a directory"},
              {"text " + sample + " -o " + dir_ + "/no/such/folder.ini", 2, "cannot write"},
              {"text " + sample + " -o " + readOnly, 2, "read-only; nothing was written"},
-             {"check " + Make("c.CRY", "x"), 2, "not supported yet"},
+             {"check " + Make("c.CRY", "x"), 2, "give --key KEY"},
          }) {
         const Outcome run = Ctl(c.args);
         EXPECT_EQ(run.exit, c.exit) << c.args;
@@ -167,10 +167,164 @@ TEST_F(Cli, UsageAndInputErrors) {
     EXPECT_EQ(tkx::test::ReadFile(readOnly), "old");
 }
 
+// Encrypted files, made by encrypt from the 55-line text of the sample, in which every slot is
+// bound, so that the record read back can be compared whole.
+class CliEncrypted : public Cli {
+protected:
+    void SetUp() override {
+        const Outcome text = Ctl("text " + Fixture("sample.ini"));
+        ASSERT_EQ(text.exit, 0);
+        source_ = Make("source.ini", text.out);
+        cry_ = dir_ + "/sample.cry";
+        const Outcome made = Ctl("encrypt " + source_ + " --key 'ключ 1' -o " + cry_);
+        ASSERT_EQ(made.exit, 0) << made.err;
+        ASSERT_EQ(made.out, "");
+    }
+
+    std::string source_;
+    std::string cry_;
+};
+
+TEST_F(CliEncrypted, OpensWithItsKeyAndGivesBackTheRecord) {
+    EXPECT_EQ(Ctl("dump " + cry_ + " --key 'ключ 1'").out, Ctl("dump " + source_).out);
+    EXPECT_EQ(Ctl("text " + cry_ + " --key 'ключ 1'").out, Ctl("text " + source_).out);
+    const Outcome check = Ctl("check " + cry_ + " --key 'ключ 1'");
+    EXPECT_EQ(check.exit, 0);
+    EXPECT_EQ(check.out, "");
+
+    // The key is prepared as the window prepares a typed one: trailing blanks go, and doubling
+    // makes "ключ 1" and "ключ 1ключ 1..." the same.
+    EXPECT_EQ(Ctl("dump " + cry_ + " --key 'ключ 1  '").exit, 0);
+    EXPECT_EQ(Ctl("dump " + cry_ + " --key 'ключ 1ключ 1ключ 1ключ 1ключ 1ключ 1'").exit, 0);
+}
+
+TEST_F(CliEncrypted, DecryptPrintsTheCompactText) {
+    const Outcome run = Ctl("decrypt " + cry_ + " --key 'ключ 1'");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 14), "fe\r\nks2-OLDKEY");
+    EXPECT_EQ(run.out.find(";"), std::string::npos);
+    EXPECT_NE(run.out.find("\r\ngs1-192,168,001,010.00080\r\n"), std::string::npos);
+
+    const std::string out = dir_ + "/plain.txt";
+    EXPECT_EQ(Ctl("decrypt " + cry_ + " --key 'ключ 1' -o " + out).exit, 0);
+    EXPECT_EQ(tkx::test::ReadFile(out), run.out);
+}
+
+TEST_F(CliEncrypted, IdentifierFromTheHeaderOrTheText) {
+    EXPECT_EQ(Ctl("id " + cry_).out, "0123-4567-89AB\n");
+    EXPECT_EQ(Ctl("id " + Fixture("sample.ini")).out, "0123-4567-89AB\n");
+    EXPECT_EQ(Ctl("id " + Make("none.ini", "")).out, "0000-0000-0000\n");
+    EXPECT_EQ(Ctl("id " + Make("foreign.cry", "PK\x03\x04")).out, "0000-0000-0000\n");
+
+    const std::string other = dir_ + "/other.cry";
+    ASSERT_EQ(Ctl("encrypt " + cry_ + " --key 'ключ 1' -o " + other + " --id 00ff-1").exit, 0);
+    EXPECT_EQ(Ctl("id " + other).out, "00ff-1000-0000\n");
+}
+
+TEST_F(CliEncrypted, AFileWithoutItsOwnKeyTakesTheGivenKey) {
+    const std::string plain = Make("nokey.ini", "gd-030.090\r\n");
+    ASSERT_EQ(Ctl("encrypt " + plain + " --key ' pass  ' -o " + dir_ + "/nokey.cry").exit, 0);
+    const Outcome run = Ctl("dump " + dir_ + "/nokey.cry --key ' pass  '");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(
+        run.out.find(
+            R"("slot": "FileKey[1]", "key": "ks", "command": 2, "index": 1, "value1": 0, "value2": 0, "text1": " pass  ")"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find(
+            R"("slot": "FileKey[2]", "key": "ks", "command": 2, "index": 2, "value1": 0, "value2": 0, "text1": " pass  ")"),
+        std::string::npos);
+}
+
+TEST_F(CliEncrypted, FillerAsAsked) {
+    const std::string text = Ctl("decrypt " + cry_ + " --key 'ключ 1'").out;
+    const std::size_t smallest = 8 - (text.size() + 3) % 8;  // never 0: the text ends in CR LF
+    const std::string out = dir_ + "/filled.cry";
+    const std::string filler = std::to_string(smallest + 16);
+    ASSERT_EQ(Ctl("encrypt " + cry_ + " --key 'ключ 1' -o " + out + " --filler " + filler).exit, 0);
+    EXPECT_EQ(tkx::test::ReadFile(out).size(), 15 + 22 + smallest + 16 + text.size() + 3);
+    EXPECT_EQ(Ctl("decrypt " + out + " --key 'ключ 1'").out, text);
+}
+
+TEST_F(CliEncrypted, FailuresAndTheirExitCodes) {
+    const std::string bytes = tkx::test::ReadFile(cry_);
+    const std::string signature = Make("sig.cry", "TKX40kHz-GPRS!\r\n" + bytes.substr(15));
+    const std::string size = Make("size.cry", bytes + "x");
+    const std::string signatureMessage =
+        "Ошибка контрольной сигнатуры файла конфигурации -\n"
+        "файл не относится к Конвертору TKX40-GPRS \"Ормаск\"\nПроверьте источник файла\n";
+    const std::string sizeMessage =
+        "Ошибка размера файла конфигурации - файл не верный\nПроверьте источник файла\n";
+    const std::string keyMessage = ": the key is wrong or the file is damaged";
+    for (const char* command : {"dump", "text", "check", "decrypt", "encrypt"}) {
+        const std::string out =
+            std::string(command) == "encrypt" ? " -o " + dir_ + "/never.cry" : "";
+        struct Case {
+            std::string args;
+            int exit;
+            std::string err;
+        };
+        for (const Case& c : std::vector<Case>{
+                 {signature + " --key 'ключ 1'", 3, signatureMessage},
+                 {size + " --key 'ключ 1'", 4, sizeMessage},
+                 {cry_ + " --key 'ключ 2'", 5, "tkx40ctl: " + cry_ + keyMessage},
+                 {cry_ + " --key '   '", 2, "tkx40ctl: --key is blank\n"},
+                 {cry_, 2, "--key KEY"},
+                 {dir_ + "/absent.cry --key k", 2, "No such file"},
+             }) {
+            const Outcome run = Ctl(command + (" " + c.args) + out);
+            EXPECT_EQ(run.exit, c.exit) << command << " " << c.args;
+            EXPECT_NE(run.err.find(c.err), std::string::npos)
+                << command << " " << c.args << ": " << run.err;
+            EXPECT_EQ(run.out, "") << command << " " << c.args;
+        }
+    }
+    EXPECT_EQ(Ctl("dump " + signature + " --key k").err, signatureMessage);
+    EXPECT_FALSE(std::ifstream(dir_ + "/never.cry").good());
+}
+
+TEST_F(CliEncrypted, EncryptUsageErrors) {
+    const std::string longApn = Make("long.ini", "ga1-" + std::string(2000, 'a') + "\r\n");
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"encrypt " + source_ + " -o " + dir_ + "/x.cry", "needs --key KEY and -o OUT"},
+             {"encrypt " + source_ + " --key k", "needs --key KEY and -o OUT"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --filler 0", "1 to 255"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --filler 256", "1 to 255"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --filler 1x", "1 to 255"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --id 12G4", "hexadecimal"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --id 0123456789ABC",
+              "hexadecimal"},
+             {"encrypt " + longApn + " --key k -o " + dir_ + "/x.cry", "longer than the 2049"},
+             {"encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --key k", "given twice"},
+             {"id " + dir_ + "/absent.cry", "No such file"},
+             {"id " + dir_ + "/absent.ini", "No such file"},
+         }) {
+        const Outcome run = Ctl(c.args);
+        EXPECT_EQ(run.exit, 2) << c.args;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args << ": " << run.err;
+    }
+    EXPECT_FALSE(std::ifstream(dir_ + "/x.cry").good());
+
+    // A filler that does not make whole blocks names the ones that do.
+    const std::string text = Ctl("decrypt " + cry_ + " --key 'ключ 1'").out;
+    const std::size_t smallest = 8 - (text.size() + 3) % 8;
+    const Outcome off = Ctl("encrypt " + source_ + " --key k -o " + dir_ + "/x.cry --filler " +
+                            std::to_string(smallest + 1));
+    EXPECT_EQ(off.exit, 2);
+    EXPECT_NE(off.err.find("use " + std::to_string(smallest) + " or"), std::string::npos)
+        << off.err;
+}
+
 TEST_F(Cli, HelpAndVersion) {
     const Outcome help = Ctl("--help");
     EXPECT_EQ(help.exit, 0);
-    for (const char* command : {"dump FILE", "text FILE", "check FILE"}) {
+    for (const char* command :
+         {"dump FILE", "text FILE", "check FILE", "decrypt FILE", "encrypt FILE", "id FILE"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
     const Outcome version = Ctl("--version");

@@ -35,6 +35,13 @@ TEST(Writer, ResetRecordGivesTheReferenceTextByteForByte) {
     EXPECT_EQ(WriteText(test::ResetAllBound()), test::ReadFixture("reset-all-bound.ini"));
 }
 
+TEST(Writer, CompactTextHasTheDataLinesOnly) {
+    EXPECT_EQ(WriteCompactText(test::ResetAllBound()),
+              "fe\r\nks2-\r\nks1-\r\n!!-\r\nph1-\r\nph2-\r\ncb1-.00\r\ncb2-.00\r\nce-1\r\nsm-1\r\n"
+              "gi-\r\ngk1-\r\ngk2-\r\ngk3-\r\ngk4-\r\nga1-\r\nga2-\r\ngl1-\r\ngl2-\r\ngp1-\r\n"
+              "gp2-\r\ngd-030.090\r\ngt-05.05\r\ngs1-.\r\ngs2-.\r\ngs3-.\r\n");
+}
+
 struct LineCase {
     const char* name;
     std::function<void(T_GK_OKM_Command&)> set;

@@ -1,6 +1,6 @@
 // The reader over many generated texts made of the characters and keys that matter to it: it must
-// always finish, and a record that passes the silent validation must come back unchanged from the
-// text the writer makes of it.
+// always finish, a record that passes the silent validation must come back unchanged from the
+// text the writer makes of it, and the compact text must read as the full one.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -101,6 +101,24 @@ TEST(ReaderProperty, ValidRecordsSurviveWritingAndReading) {
         EXPECT_TRUE(again);
     }
     EXPECT_GT(valid_count, 1000);
+}
+
+// The compact text of encrypted files holds the same data lines as the full text: the reader makes
+// the same record of it. Texts read from padded lines keep a trailing blank, so the records
+// compared here come from full texts, as those of real files do.
+TEST(ReaderProperty, CompactTextReadsBackToTheSameRecord) {
+    std::mt19937 random(2049);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string input = RandomText(random);
+        T_GK_OKM_Command first;
+        T_GK_OKM_Command record;
+        T_GK_OKM_Command back;
+        TLexPipe lexer;
+        ReadConfiguration(lexer, input, first);
+        ReadConfiguration(lexer, WriteText(first), record);
+        ReadConfiguration(lexer, WriteCompactText(record), back);
+        ASSERT_EQ(back, record) << "input: " << testing::PrintToString(input);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "config/EncryptedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/TempDir.h"
+
+namespace tkx::config {
+namespace {
+
+const std::string kHeader =
+    "0000000000"
+    "0123456789AB";
+
+TEST(EncryptedFile, IdentifierNeedsSignatureAndMoreThanTheHeader) {
+    struct Case {
+        std::string bytes;
+        std::optional<std::string> identifier;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"TKX40kHz-GPRS\r\n" + kHeader + "x", "0123456789AB"},
+             {" tkx40khz-gprs\n\r\n" + kHeader + "xxxxxxxx", "0123456789AB"},
+             {"TKX40kHz-GPRS\r\n" + kHeader, std::nullopt},  // exactly the header
+             {"TKX40kHz-GPRS\r\n" + kHeader.substr(0, 15), std::nullopt},
+             {"TKX40kHz-GPRS", std::nullopt},
+             {"TKX40kHz-GPRS!\r\n" + kHeader + "x", std::nullopt},
+             {"", std::nullopt},
+         }) {
+        EXPECT_EQ(IdentifierOf(c.bytes), c.identifier) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(EncryptedFile, ReadIdentifierLooksAtTheFirst100BytesOnly) {
+    test::TempDir temp;
+    auto make = [&](const std::string& name, const std::string& content) {
+        std::ofstream(temp / name, std::ios::binary) << content;
+        return temp / name;
+    };
+    const std::string nearEnd = std::string(62, ' ') + "TKX40kHz-GPRS\r\n" + kHeader;  // 99 bytes
+    EXPECT_EQ(ReadIdentifier(make("a.cry", nearEnd + "x")), "0123456789AB");
+    EXPECT_EQ(ReadIdentifier(make("b.cry", " " + nearEnd + "x")), std::nullopt);
+    EXPECT_EQ(IdentifierOf(" " + nearEnd + "x"), "0123456789AB");
+    EXPECT_EQ(ReadIdentifier(temp / "absent.cry"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tkx::config
