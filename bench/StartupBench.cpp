@@ -12,13 +12,15 @@ extern char** environ;
 
 namespace {
 
-// An empty working folder, so that tkx40cfg finds no start-up file.
+// An empty working folder, so that tkx40cfg finds no start-up file; also the programs' runtime
+// folder (mkdtemp makes it private, as Qt wants it).
 void EnterEmptyFolder() {
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tkx40-bench-XXXXXX");
         return std::filesystem::path(::mkdtemp(pattern.data()) != nullptr ? pattern : ".");
     }();
     std::filesystem::current_path(folder);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 void StartToShown(benchmark::State& state, const char* program) {
