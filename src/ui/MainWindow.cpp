@@ -232,6 +232,8 @@ void MainWindow::RunStartup() {
 
     record_.ResetToDefaults();
     const QString name = StartupFileName(arguments_);
+    // An encrypted start-up file needs the key dialog, which this window does not have yet: it
+    // stays unopened, as a file that could not be opened does.
     if (!QFileInfo::exists(name) || IsEncryptedFileName(name)) {
         setWindowTitle(BaseTitle());
     } else {
