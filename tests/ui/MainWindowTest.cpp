@@ -381,6 +381,18 @@ TEST_F(MainWindowTest, ResetAsksAndRestoresTheDefaults) {
     EXPECT_EQ(window.windowTitle(), BaseTitle() + ":" + QString::fromStdString(file));
 }
 
+TEST_F(MainWindowTest, ResetBeforeAnyFileLeavesUnboundPortsAtZero) {
+    Start();
+    Type("periodField1", "100");
+    Type("serverPortField1", "00080");
+    ModalAnswers answers({ModalAnswers::Press("continueButton")});
+    Button("resetButton")->click();
+    EXPECT_EQ(Text("periodField1"), "030");
+    EXPECT_EQ(Text("periodField2"), "090");
+    EXPECT_EQ(Text("noAnswerCountField"), "05");
+    EXPECT_EQ(Text("serverPortField1"), "00000");
+}
+
 TEST_F(MainWindowTest, GenerationFillsTheKeyRowsWithFreshDigits) {
     MainWindow& window = Start();
     window.SelectPage(Page::Protocol);
