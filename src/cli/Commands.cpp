@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 
-#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <ostream>
@@ -38,16 +37,6 @@ std::string WithNewlines(const std::string& text) {
         }
     }
     return out;
-}
-
-bool HasEncryptedExtension(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.size() < 4) return false;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".cry";
 }
 
 // The --key option converted to Windows-1251, as the window's key field holds it, and prepared
@@ -120,7 +109,7 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
     const std::string& path = args.positional[0];
     record = T_GK_OKM_Command{};
     config::TLexPipe lexer;
-    if (HasEncryptedExtension(path)) {
+    if (config::HasEncryptedExtension(path)) {
         const std::optional<KeyOption> key = ReadKeyOption(args, io, path);
         if (!key) return ExitUsageOrIo;
         std::string text;
@@ -322,7 +311,7 @@ int Id(const Arguments& args, Streams io) {
     if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
     std::string identifier;
-    if (HasEncryptedExtension(path)) {
+    if (config::HasEncryptedExtension(path)) {
         const config::FileHead head = config::ReadFileHead(path, config::kIdentifierReadLimit);
         if (head.error != 0) {
             io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(head.error)

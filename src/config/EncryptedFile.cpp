@@ -1,8 +1,22 @@
 #include "config/EncryptedFile.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "config/FileHead.h"
 
 namespace tkx::config {
+
+bool HasEncryptedExtension(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    constexpr std::string_view kExtension = ".cry";
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view extension = name.substr(name.size() - kExtension.size());
+    return std::equal(extension.begin(), extension.end(), kExtension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }

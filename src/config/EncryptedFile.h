@@ -24,6 +24,9 @@ inline constexpr std::size_t kIdentifierOffset = 10;
 inline constexpr std::size_t kIdentifierSize = 12;
 inline constexpr std::size_t kIdentifierReadLimit = 100;
 
+// A file name with the extension of encrypted configuration files, ".cry" in any letter case.
+bool HasEncryptedExtension(std::string_view path);
+
 // Where the header starts: after the signature line and the CR and LF bytes behind it. Nothing
 // when the signature line is not "TKX40kHz-GPRS" (letter case and surrounding characters of code
 // 32 or below aside). May equal the size of `bytes`.

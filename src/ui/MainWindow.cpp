@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "config/ConfigReader.h"
+#include "config/EncryptedFile.h"
 #include "edit/KeyGeneration.h"
 #include "edit/Reset.h"
 #include "edit/Validation.h"
@@ -234,7 +235,8 @@ void MainWindow::RunStartup() {
     const QString name = StartupFileName(arguments_);
     // An encrypted start-up file needs the key dialog, which this window does not have yet: it
     // stays unopened, as a file that could not be opened does.
-    if (!QFileInfo::exists(name) || IsEncryptedFileName(name)) {
+    if (!QFileInfo::exists(name) ||
+        config::HasEncryptedExtension(QFile::encodeName(name).toStdString())) {
         setWindowTitle(BaseTitle());
     } else {
         ReadStartupFile(name);

@@ -10,8 +10,4 @@ QString StartupFileName(const QStringList& arguments) {
     return QFileInfo::exists(encrypted) ? encrypted : QStringLiteral("./config.ini");
 }
 
-bool IsEncryptedFileName(const QString& name) {
-    return name.endsWith(QStringLiteral(".cry"), Qt::CaseInsensitive);
-}
-
 }  // namespace tkx::ui

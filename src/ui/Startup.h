@@ -10,7 +10,4 @@ namespace tkx::ui {
 // "./config.ini", both in the working folder.
 QString StartupFileName(const QStringList& arguments);
 
-// An encrypted configuration file by its extension, in any letter case.
-bool IsEncryptedFileName(const QString& name);
-
 }  // namespace tkx::ui

@@ -13,6 +13,14 @@ const std::string kHeader =
     "0000000000"
     "0123456789AB";
 
+TEST(EncryptedFile, ExtensionInAnyLetterCase) {
+    EXPECT_TRUE(HasEncryptedExtension("config.cry"));
+    EXPECT_TRUE(HasEncryptedExtension("./dir/CONFIG.CrY"));
+    EXPECT_FALSE(HasEncryptedExtension("config.ini"));
+    EXPECT_FALSE(HasEncryptedExtension("dir.cry/config"));
+    EXPECT_FALSE(HasEncryptedExtension("cry"));
+}
+
 TEST(EncryptedFile, IdentifierNeedsSignatureAndMoreThanTheHeader) {
     struct Case {
         std::string bytes;
