@@ -20,6 +20,12 @@ MaskedEdit::MaskedEdit(const edit::FieldSpec& spec, QWidget* parent)
     SetBytes(std::string(spec.initial));
 }
 
+MaskedEdit::MaskedEdit(const edit::InputRule& input, QWidget* parent)
+    : QLineEdit(parent), input_(input) {
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    connect(this, &QLineEdit::textChanged, this, [this] { Normalise(); });
+}
+
 std::string MaskedEdit::Bytes() const { return ToCp1251(text()); }
 
 void MaskedEdit::SetBytes(const std::string& bytes) { setText(FromCp1251(bytes)); }

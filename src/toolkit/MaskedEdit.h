@@ -15,6 +15,8 @@ namespace tkx::toolkit {
 class MaskedEdit : public QLineEdit {
 public:
     MaskedEdit(const edit::FieldSpec& spec, QWidget* parent);
+    // A field with an input rule alone, empty at first.
+    MaskedEdit(const edit::InputRule& input, QWidget* parent);
 
     // The text as Windows-1251 bytes, and setting it (the normalising rule applies).
     std::string Bytes() const;

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -13,15 +14,21 @@
 #include <QTreeWidget>
 
 #include "config/ConfigReader.h"
+#include "config/ConfigWriter.h"
 #include "config/EncryptedFile.h"
+#include "edit/FileNameMask.h"
 #include "edit/KeyGeneration.h"
+#include "edit/OpenEncrypted.h"
 #include "edit/Reset.h"
+#include "edit/SaveMessages.h"
 #include "edit/Validation.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
+#include "platform/RegistryFile.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
 #include "toolkit/Windows.h"
+#include "ui/KeyDialog.h"
 #include "ui/MessageWindows.h"
 #include "ui/Startup.h"
 #include "ui/Titles.h"
@@ -38,6 +45,14 @@ using toolkit::kCourierNew;
 constexpr int kReseedIntervalMs = 250;
 constexpr int kIdentifierReadIntervalMs = 50;
 const QColor kCounterColour{0, 0, 128};
+
+std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString ShownPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// The folder of the program file, ending in "/".
+std::string ProgramFolder() {
+    return edit::WithTrailingSeparator(LocalPath(QCoreApplication::applicationDirPath()));
+}
 const QColor kFileListTextColour{48, 104, 255};
 
 // Labels ask for a fixed-pitch face so that the runs of blanks in their captions line the colons
@@ -92,6 +107,18 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
     BuildCommandButtons();
     BuildFileListView();
     SetTabOrder();
+
+    auto* buttons = fileListButtons_.data();
+    fileListView_ = std::make_unique<FileListView>(
+        FileListControls{fileList_, positionCounter_, buttons[0], buttons[1], buttons[2],
+                         &identifierTimer_},
+        FileListView::Hooks{
+            [this](bool shown) { ShowParameterView(shown); },
+            [this](const edit::ListEntry& entry, const std::string& path) {
+                return OpenListEntry(entry, path);
+            },
+            [this] { OpenByDialog(); },
+        });
 
     connect(&reseedTimer_, &QTimer::timeout, this,
             [] { edit::ProgramRandom().Reseed(platform::PerformanceCounterLow32()); });
@@ -157,16 +184,25 @@ void MainWindow::BuildPages() {
 }
 
 void MainWindow::BuildCommandButtons() {
-    // "Открыть" and "Настройки" get their commands with the file and settings windows.
     const std::vector<std::pair<std::string_view, void (MainWindow::*)()>> commands{
+        {"openButton", &MainWindow::OpenCommand},
         {"saveButton", &MainWindow::SaveCommand},
         {"toDeviceButton", &MainWindow::ToDeviceCommand},
         {"printButton", &MainWindow::PrintCommand},
         {"resetButton", &MainWindow::ResetCommand},
         {"exitButton", &MainWindow::ExitCommand},
     };
+    parameterView_.push_back(pageControl_);
     for (const ButtonPlace& place : CommandButtons()) {
         QPushButton* button = AddButton(this, place);
+        parameterView_.push_back(button);
+        if (place.name == std::string_view("settingsButton")) {
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (const auto& run = attached_[static_cast<int>(AttachedCommand::Settings)]) {
+                    run();
+                }
+            });
+        }
         for (const auto& [name, command] : commands) {
             if (name == place.name) connect(button, &QPushButton::clicked, this, command);
         }
@@ -231,25 +267,69 @@ void MainWindow::RunStartup() {
     fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     fileList_->hide();
 
+    settings_ = edit::LoadSettings(platform::ReadSettingsFile(platform::SettingsFilePath()),
+                                   ProgramFolder());
     record_.ResetToDefaults();
     const QString name = StartupFileName(arguments_);
-    // An encrypted start-up file needs the key dialog, which this window does not have yet: it
-    // stays unopened, as a file that could not be opened does.
-    if (!QFileInfo::exists(name) ||
-        config::HasEncryptedExtension(QFile::encodeName(name).toStdString())) {
-        setWindowTitle(BaseTitle());
-    } else {
-        ReadStartupFile(name);
+    const std::string path = LocalPath(name);
+    // An encrypted file starts with no key; one that is not opened leaves the defaults.
+    if (QFileInfo::exists(name) &&
+        ReadConfigurationFile(path, config::HasEncryptedExtension(path), std::string())) {
         setWindowTitle(StartupTitle(name));
+    } else {
+        setWindowTitle(BaseTitle());
     }
     edit::ValidateAll(record_);
     edit::RecordToWindow(record_, fields_);
 }
 
-// An unreadable file reads as an empty text, which leaves the defaults.
-void MainWindow::ReadStartupFile(const QString& name) {
-    platform::ReadResult file = platform::ReadWholeFile(QFile::encodeName(name).toStdString());
+bool MainWindow::ReadConfigurationFile(const std::string& path, bool encrypted, std::string key) {
+    if (encrypted) {
+        KeyDialogPrompt prompt(this, lastKey_);
+        if (!edit::OpenEncryptedFile(path, key, prompt, lexer_)) return false;
+        record_.ResetToDefaults();
+        config::Parse(lexer_, record_);
+        edit::FillInFileKey(record_, key);
+        return true;
+    }
+    // An unreadable file reads as an empty text, which leaves the defaults.
+    platform::ReadResult file = platform::ReadWholeFile(path);
+    record_.ResetToDefaults();
     config::ReadConfiguration(lexer_, std::move(file.data), record_);
+    return true;
+}
+
+void MainWindow::ShowOpenedFile(const std::string& path) {
+    setWindowTitle(FileTitle(ShownPath(path)));
+    edit::ValidateAll(record_);
+    edit::RecordToWindow(record_, fields_);
+}
+
+void MainWindow::OpenCommand() {
+    if (settings_.listMode) {
+        fileListView_->Enter(settings_.saveFolder);
+    } else {
+        OpenByDialog();
+    }
+}
+
+void MainWindow::OpenByDialog() {
+    if (settings_.listMode) openDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
+    const std::optional<QString> name = openDialog_.Choose();
+    if (!name) return;
+    const std::string path = LocalPath(*name);
+    if (!ReadConfigurationFile(path, config::HasEncryptedExtension(path), lastKey_)) return;
+    ShowOpenedFile(path);
+}
+
+bool MainWindow::OpenListEntry(const edit::ListEntry& entry, const std::string& path) {
+    if (!ReadConfigurationFile(path, entry.encrypted, lastKey_)) return false;
+    ShowOpenedFile(path);
+    return true;
+}
+
+void MainWindow::ShowParameterView(bool shown) {
+    for (QWidget* widget : parameterView_) widget->setVisible(shown);
 }
 
 void MainWindow::SelectPage(edit::Page page) {
@@ -281,7 +361,29 @@ bool MainWindow::TakeConfigurationFromWindow() {
     return edit::ValidateAll(record_, presenter);
 }
 
-void MainWindow::SaveCommand() { TakeConfigurationFromWindow(); }
+void MainWindow::SaveCommand() {
+    if (!TakeConfigurationFromWindow()) return;
+    if (settings_.listMode) saveDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
+    const std::optional<QString> name =
+        saveDialog_.Choose(QFile::decodeName(edit::ProposedFileName(settings_, record_).c_str()));
+    if (!name) return;
+    const std::string shown = name->toStdString();
+    const platform::WriteResult written =
+        platform::WriteFileSafely(LocalPath(*name), config::WriteText(record_));
+    if (!written.ok()) {
+        const edit::MessageTexts message = edit::WriteFailureMessage(
+            shown, written.status == platform::WriteStatus::NotReplaceable);
+        ShowErrorWindow(this, message.first, message.second, true);
+        return;
+    }
+    const edit::MessageTexts notice = edit::SavedNotice(shown);
+    ShowNoticeWindow(this, notice.first, notice.second);
+    setWindowTitle(FileTitle(*name));
+}
+
+void MainWindow::Attach(AttachedCommand command, std::function<void()> run) {
+    attached_[static_cast<int>(command)] = std::move(run);
+}
 
 void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
 

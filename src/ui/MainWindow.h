@@ -6,11 +6,18 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "config/Command.h"
 #include "config/Lexer.h"
+#include "edit/ConfigurationList.h"
+#include "edit/ProgramSettings.h"
 #include "ui/FieldWidgets.h"
+#include "ui/FileDialogs.h"
+#include "ui/FileListView.h"
 #include "ui/MainWindowLayout.h"
 
 class QCheckBox;
@@ -34,6 +41,24 @@ public:
     void SelectPage(edit::Page page);
     edit::Page CurrentPage() const;
 
+    // The program settings, loaded when the window is first shown.
+    edit::TParamWork& Settings() { return settings_; }
+    // The key last entered in the key dialog, for the whole run.
+    const std::string& LastEnteredKey() const { return lastKey_; }
+
+    // The first steps of the commands that put the configuration out: the fields into the
+    // record, then the interactive validation. False stops the command.
+    bool TakeConfigurationFromWindow();
+
+    // The commands whose windows live in the layer above (device export, print-out, settings),
+    // attached by whoever builds the window with them. An unattached command does nothing.
+    enum class AttachedCommand { ToDevice, Print, Settings };
+    void Attach(AttachedCommand command, std::function<void()> run);
+
+    FileListView& FileList() { return *fileListView_; }
+    ConfigurationFileDialog& OpenDialog() { return openDialog_; }
+    ConfigurationFileDialog& SaveDialog() { return saveDialog_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -45,15 +70,22 @@ private:
     void SetTabOrder();
 
     void RunStartup();
-    void ReadStartupFile(const QString& name);
+    // Reads a plain or encrypted configuration file into the record (reset first). An encrypted
+    // one is opened through the key dialog starting with `key`; false when it was not opened,
+    // and the record is then untouched.
+    bool ReadConfigurationFile(const std::string& path, bool encrypted, std::string key);
+    // After a command opened a file: the title names it, the record is checked silently and
+    // shown.
+    void ShowOpenedFile(const std::string& path);
 
     void OnPageChanged(int index);
     void OnGprsClicked(bool checked);
     void ApplyGprsEnabling(bool checked);
 
-    // The first steps of the commands that put the configuration out: the fields into the
-    // record, then the interactive validation. False stops the command.
-    bool TakeConfigurationFromWindow();
+    void OpenCommand();
+    void OpenByDialog();
+    bool OpenListEntry(const edit::ListEntry& entry, const std::string& path);
+    void ShowParameterView(bool shown);
     void SaveCommand();
     void ToDeviceCommand();
     void PrintCommand();
@@ -79,6 +111,14 @@ private:
     QTimer reseedTimer_;
     QTimer identifierTimer_;
     bool started_ = false;
+
+    edit::TParamWork settings_;
+    std::string lastKey_;
+    ConfigurationFileDialog openDialog_{this, ConfigurationFileDialog::Kind::Open};
+    ConfigurationFileDialog saveDialog_{this, ConfigurationFileDialog::Kind::Save};
+    std::unique_ptr<FileListView> fileListView_;
+    std::vector<QWidget*> parameterView_;  // the page control and the seven command buttons
+    std::function<void()> attached_[3];
 };
 
 }  // namespace tkx::ui

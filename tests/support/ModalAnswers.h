@@ -53,11 +53,15 @@ public:
 private:
     void Poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        // A window is marked once answered; the next one may take the same address.
+        // A window is marked while answered; the next one may take the same address.
         if (dialog == nullptr || !dialog->isVisible() || dialog->property(kAnswered).toBool()) {
             return;
         }
         dialog->setProperty(kAnswered, true);
+        // A dialog that is shown again (the key dialog) is answered again.
+        QObject::connect(
+            dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty(kAnswered, false); },
+            Qt::SingleShotConnection);
         SeenWindow window{dialog->windowTitle().toStdString(), {}, {}, {}};
         for (const QLabel* label : dialog->findChildren<QLabel*>()) {
             window.texts.push_back(label->text().toStdString());

@@ -1,15 +1,19 @@
 // The main of the window tests: one application for all of them, with the program's focus
-// highlight, as tkx40cfg has it.
+// highlight, as tkx40cfg has it, and program settings of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "support/TempDir.h"
 #include "toolkit/FocusHighlight.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Window tests never need a display, also when the test list is read at build time.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program settings of the tests live in a folder of their own, never the user's.
+    const tkx::test::TempDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().c_str());
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     return RUN_ALL_TESTS();

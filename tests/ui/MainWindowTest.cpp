@@ -114,9 +114,13 @@ TEST_F(MainWindowTest, StartupFileInTheWorkingFolder) {
     EXPECT_EQ(window_->windowTitle(), BaseTitle() + ":./config.ini");
     EXPECT_EQ(Text("identifierField"), "ABCD-0000-0000");
 
-    // An encrypted file is preferred, and the plain one is then ignored.
+    // An encrypted file is preferred, and the plain one is then ignored, also when the encrypted
+    // one is not opened.
     WriteFile(dir_ / "config.cry", "x");
+    ModalAnswers answers({ModalAnswers::Press("refuseButton")});
     Start();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].title, "Задание ключа шифрования файла конфигурации");
     EXPECT_EQ(window_->windowTitle(), BaseTitle());
     EXPECT_EQ(Text("identifierField"), "0000-0000-0000");
 }
@@ -258,8 +262,12 @@ TEST_P(ValidationFlow, LeadsToTheField) {
     ModalAnswers answers(c.answers);
     Button("saveButton")->click();
     std::vector<std::string> errors;
-    for (const auto& seen : answers.seen()) errors.push_back(seen.texts.at(1));
+    for (const auto& seen : answers.seen()) {
+        if (seen.title == "FormErrorMessage2") errors.push_back(seen.texts.at(1));
+    }
     EXPECT_EQ(errors, c.errors);
+    // A passed validation goes on to the save dialog, which is closed unanswered.
+    EXPECT_EQ(answers.seen().size(), errors.size() + (c.focus.empty() ? 1 : 0));
     EXPECT_EQ(window.CurrentPage(), c.page);
     EXPECT_EQ(FocusName(), c.focus.empty() ? "saveButton" : c.focus);
 }

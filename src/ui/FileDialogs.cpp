@@ -1,0 +1,44 @@
+#include "ui/FileDialogs.h"
+
+namespace tkx::ui {
+
+QFileDialog& ConfigurationFileDialog::dialog() {
+    if (dialog_) return *dialog_;
+    dialog_ = std::make_unique<QFileDialog>(owner_);
+    QFileDialog& d = *dialog_;
+    // Qt's own dialog behaves the same on every desktop, and tests can drive it.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    if (kind_ == Kind::Open) {
+        d.setWindowTitle(QStringLiteral("Выберете файл конфигурации"));
+        d.setNameFilters({QStringLiteral("конфигурация TKX40-GPRS (*.ini *.cry)"),
+                          QStringLiteral("Шифрованная конфигурация TKX40-GPRS (*.cry)")});
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        d.setWindowTitle(QStringLiteral("Выбор файла для сохранение конфигурации..."));
+        d.setNameFilter(QStringLiteral("конфигурация TKX40-GPRS (*.ini)"));
+        d.setDefaultSuffix(QStringLiteral("ini"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+    }
+    // "A.CRY" is listed as well as "a.cry".
+    d.setFilter(d.filter() & ~QDir::CaseSensitive);
+    return d;
+}
+
+void ConfigurationFileDialog::OfferInitialFolder(const QString& folder) {
+    if (hasInitialFolder_) return;
+    hasInitialFolder_ = true;
+    dialog().setDirectory(folder);
+}
+
+std::optional<QString> ConfigurationFileDialog::Choose(const QString& proposedName) {
+    QFileDialog& d = dialog();
+    if (kind_ == Kind::Save) d.selectFile(proposedName);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = d.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front();
+}
+
+}  // namespace tkx::ui

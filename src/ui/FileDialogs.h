@@ -1,0 +1,33 @@
+// The main window's open-file and save-file dialogs. Each lives from its first use as long as the
+// window and keeps its folder between uses; in list mode the first use starts in the save folder.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tkx::ui {
+
+class ConfigurationFileDialog {
+public:
+    enum class Kind { Open, Save };
+    ConfigurationFileDialog(QWidget* owner, Kind kind) : owner_(owner), kind_(kind) {}
+
+    // The initial folder, given only while the dialog has none of its own yet.
+    void OfferInitialFolder(const QString& folder);
+    // Runs the dialog with `proposedName` in its name field (saving); the chosen file's full path,
+    // nothing when cancelled or no name was given.
+    std::optional<QString> Choose(const QString& proposedName = {});
+
+    // The dialog, made on first use.
+    QFileDialog& dialog();
+
+private:
+    QWidget* owner_;
+    Kind kind_;
+    std::unique_ptr<QFileDialog> dialog_;
+    bool hasInitialFolder_ = false;
+};
+
+}  // namespace tkx::ui

@@ -1,0 +1,165 @@
+#include "ui/FileListView.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "edit/ProgramSettings.h"
+
+namespace tkx::ui {
+namespace {
+
+const QColor kReadingColour{255, 0, 0};
+const QColor kAllReadColour{0, 0, 128};
+
+QString ColumnText(const edit::ListEntry& entry, int column) {
+    const std::string text = entry.ColumnText(column);
+    return column == 2 ? QFile::decodeName(text.c_str()) : QString::fromStdString(text);
+}
+
+}  // namespace
+
+FileListView::FileListView(FileListControls controls, Hooks hooks)
+    : controls_(controls), hooks_(std::move(hooks)) {
+    QTreeWidget* list = controls_.list;
+    list->setSortingEnabled(false);  // sorted here, by bytes
+    list->installEventFilter(this);
+    connect(list, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnHeaderClicked(column); });
+    connect(controls_.openFile, &QPushButton::clicked, this, [this] { OpenSelected(); });
+    connect(controls_.cancel, &QPushButton::clicked, this, [this] { Leave(); });
+    connect(controls_.chooseManually, &QPushButton::clicked, this, [this] {
+        Leave();
+        hooks_.chooseManually();
+    });
+    connect(controls_.timer, &QTimer::timeout, this, [this] { OnTimer(); });
+}
+
+void FileListView::Enter(const std::string& folder) {
+    folder_ = folder;
+    controls_.list->clear();
+    entries_ = platform::ScanConfigurationFolder(folder_, scratch_);
+    Fill();
+    controls_.counter->setText(
+        QString::fromStdString(edit::CounterText(0, static_cast<int>(entries_.size()))));
+    SetCounterColour(kReadingColour);
+
+    hooks_.showParameterView(false);
+    controls_.list->show();
+    controls_.cancel->show();
+    controls_.openFile->show();
+    controls_.chooseManually->show();
+    controls_.counter->show();
+    controls_.timer->start();
+
+    controls_.list->setFocus();
+    if (!entries_.empty()) controls_.list->setCurrentItem(controls_.list->topLevelItem(0));
+    OnCurrentChanged(controls_.list->currentItem());
+}
+
+void FileListView::Leave() {
+    hooks_.showParameterView(true);
+    controls_.cancel->hide();
+    controls_.openFile->hide();
+    controls_.chooseManually->hide();
+    controls_.counter->hide();
+    controls_.list->hide();
+    controls_.timer->stop();
+}
+
+void FileListView::Fill() {
+    QTreeWidget* list = controls_.list;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const edit::ListEntry& entry : entries_) {
+        auto* item = new QTreeWidgetItem(list);
+        for (int column = 0; column < edit::kListColumns; ++column) {
+            item->setText(column, ColumnText(entry, column));
+        }
+        item->setTextAlignment(0, Qt::AlignCenter);
+        item->setTextAlignment(1, Qt::AlignCenter);
+    }
+}
+
+void FileListView::ShowIdentifiers() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        controls_.list->topLevelItem(static_cast<int>(i))->setText(1, ColumnText(entries_[i], 1));
+    }
+}
+
+void FileListView::OnCurrentChanged(QTreeWidgetItem* current) {
+    const int position = current ? controls_.list->indexOfTopLevelItem(current) + 1 : 0;
+    controls_.counter->setText(
+        QString::fromStdString(edit::CounterText(position, static_cast<int>(entries_.size()))));
+    controls_.openFile->setEnabled(current != nullptr);
+}
+
+void FileListView::OnTimer() {
+    const int read = platform::ReadNextIdentifiers(entries_, folder_, scratch_);
+    if (read > 0) ShowIdentifiers();
+    if (read < edit::kReadPerTick) {
+        controls_.timer->stop();
+        SetCounterColour(kAllReadColour);
+    }
+}
+
+void FileListView::OnHeaderClicked(int column) {
+    QTreeWidget* list = controls_.list;
+    QTreeWidgetItem* current = list->currentItem();
+    const std::string selectedName =
+        current ? entries_[static_cast<std::size_t>(list->indexOfTopLevelItem(current))].fileName
+                : std::string();
+
+    edit::ClickHeader(sort_, column);
+    const auto captions = edit::HeaderCaptions(sort_);
+    for (int c = 0; c < edit::kListColumns; ++c) {
+        list->headerItem()->setText(c, QString::fromUtf8(captions[static_cast<std::size_t>(c)]));
+    }
+    edit::SortEntries(entries_, sort_);
+    Fill();
+    // The selected entry stays selected where the sort put it.
+    for (std::size_t i = 0; current && i < entries_.size(); ++i) {
+        if (entries_[i].fileName == selectedName) {
+            list->setCurrentItem(list->topLevelItem(static_cast<int>(i)));
+        }
+    }
+    OnCurrentChanged(list->currentItem());
+}
+
+void FileListView::OpenSelected() {
+    QTreeWidgetItem* current = controls_.list->currentItem();
+    if (!current) return;
+    const edit::ListEntry entry =
+        entries_[static_cast<std::size_t>(controls_.list->indexOfTopLevelItem(current))];
+    if (!hooks_.open(entry, edit::JoinPath(folder_, entry.fileName))) return;
+    Leave();
+}
+
+bool FileListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == controls_.list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            OpenSelected();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Leave();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FileListView::SetCounterColour(const QColor& colour) {
+    QPalette palette = controls_.counter->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    controls_.counter->setPalette(palette);
+}
+
+}  // namespace tkx::ui

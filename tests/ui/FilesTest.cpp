@@ -1,0 +1,383 @@
+// Opening and saving configuration files through the main window: the key dialog, the file
+// dialogs, the configuration list and the program settings read at start-up.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "config/ConfigWriter.h"
+#include "config/Encipher.h"
+#include "edit/ConfigurationList.h"
+#include "edit/OpenEncrypted.h"
+#include "support/Fixtures.h"
+#include "support/ModalAnswers.h"
+#include "support/TempDir.h"
+#include "toolkit/MaskedEdit.h"
+#include "ui/KeyDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/Titles.h"
+
+namespace tkx::ui {
+namespace {
+
+using test::ModalAnswers;
+using Action = ModalAnswers::Action;
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// An encrypted configuration file with this text, opened by `key`.
+void WriteEncrypted(const std::string& path, const std::string& text, const std::string& key) {
+    WriteFile(path, config::Encipher(text, *edit::PrepareKey(key), "0123456789AB").file);
+}
+
+// Types the key into the key dialog and presses Enter; notes whether the wrong-key note showed.
+Action TypeKey(const std::string& key, std::vector<bool>* notes = nullptr) {
+    return [key, notes](QDialog& d) {
+        if (notes) notes->push_back(d.findChild<QLabel*>("wrongKeyNote")->isVisible());
+        auto* field = d.findChild<toolkit::MaskedEdit*>("keyField");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromStdString(key));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+}
+
+// Types this file's path into a file dialog's name field and accepts it; notes the name the
+// dialog proposed.
+Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
+    return [path, proposed](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+        if (proposed) *proposed = name->text().toStdString();
+        name->setText(QString::fromStdString(path));
+        // Accepted once this answer is over, so that a question it raises can be answered too.
+        QTimer::singleShot(0, &d, [&d] { d.accept(); });
+    };
+}
+
+// Answers the question whether to replace an existing file with yes.
+Action Replace() {
+    return [](QDialog& d) { static_cast<QMessageBox&>(d).button(QMessageBox::Yes)->click(); };
+}
+
+class FilesTest : public testing::Test {
+protected:
+    MainWindow& Start(const QStringList& arguments = {}) {
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        window_ = std::make_unique<MainWindow>(arguments);
+        window_->show();
+        std::filesystem::current_path(old);
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        return *window_;
+    }
+    std::string Text(const char* name) {
+        return window_->findChild<toolkit::MaskedEdit*>(QString::fromLatin1(name))->Bytes();
+    }
+    void Click(const char* name) {
+        window_->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+    QTreeWidget* List() { return window_->findChild<QTreeWidget*>("fileList"); }
+    std::string Counter() {
+        return window_->findChild<QLabel*>("positionCounter")->text().toStdString();
+    }
+    std::vector<std::string> ListColumn(int column) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
+            texts.push_back(List()->topLevelItem(i)->text(column).toStdString());
+        }
+        return texts;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(FilesTest, KeyDialogUntilTheRightKey) {
+    const std::string file = dir_ / "start.CRY";
+    WriteEncrypted(file, "gi-00000000ABCD\r\n", "right key");
+    std::vector<bool> notes;
+    ModalAnswers answers(
+        {TypeKey("wrong", &notes), TypeKey("   ", &notes), TypeKey("right key", &notes)});
+    MainWindow& window = Start({QString::fromStdString(file)});
+    ASSERT_EQ(answers.seen().size(), 3u);
+    // The first showing has no note; after a wrong key it has, also after a blank key.
+    EXPECT_EQ(notes, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(window.windowTitle(), StartupTitle(QString::fromStdString(file)));
+    EXPECT_EQ(Text("identifierField"), "0000-0000-ABCD");
+    // A file without its own key takes the key that opened it.
+    EXPECT_EQ(Text("configurationKeyField"), "right key");
+    EXPECT_EQ(Text("oldKeyField"), "right key");
+    EXPECT_EQ(window.LastEnteredKey(), "right key");
+}
+
+TEST_F(FilesTest, KeyDialogTakesLatinLettersDigitsAndBlanksUpTo32) {
+    std::string last;
+    DialogSetKeyConfig dialog(nullptr, last);
+    dialog.UseOpeningForm();
+    dialog.show();
+    auto* field = dialog.findChild<toolkit::MaskedEdit*>("keyField");
+    for (const QChar c : QString::fromUtf8("ab-;Дc 9")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->Bytes(), "abc 9");
+    QTest::keyClicks(field, QString(40, QLatin1Char('x')));
+    EXPECT_EQ(field->Bytes().size(), 32u);
+    EXPECT_FALSE(dialog.findChild<QLabel*>("keyCaption")->isVisible());
+    EXPECT_EQ(dialog.findChild<QLabel*>("wrongKeyNote")->text(),
+              QString::fromUtf8("(текущий ключ не верный)"));
+    dialog.hide();
+
+    for (const auto& [answer, result] : std::vector<std::pair<Action, int>>{
+             {ModalAnswers::Press("acceptButton"), kKeyAccepted},
+             {ModalAnswers::Escape(), kKeyRefused},
+             {ModalAnswers::Press("refuseButton"), kKeyRefused},
+             {ModalAnswers::Close(), 0},
+         }) {
+        ModalAnswers answers({answer});
+        last = "kept";
+        EXPECT_EQ(dialog.Ask(), result);
+        EXPECT_EQ(last, "kept");  // the field showed the last key, accepted or not
+    }
+}
+
+TEST_F(FilesTest, OpenDialogPlainAndEncryptedWithTheLastKey) {
+    WriteFile(dir_ / "plain.txt", "gi-1111\r\n");
+    WriteEncrypted(dir_ / "a.CRY", "gi-2222\r\nks1-OWN\r\n", "k1");
+    WriteEncrypted(dir_ / "b.cry", "gi-3333\r\n", "k1");
+    MainWindow& window = Start();
+    window.Settings().listMode = false;
+
+    {
+        ModalAnswers answers({ChooseFile(dir_ / "plain.txt")});
+        Click("openButton");
+        EXPECT_EQ(answers.seen().at(0).title, "Выберете файл конфигурации");
+        EXPECT_EQ(Text("identifierField"), "1111-0000-0000");
+        EXPECT_EQ(window.windowTitle(), FileTitle(QString::fromStdString(dir_ / "plain.txt")));
+    }
+    {
+        ModalAnswers answers({ChooseFile(dir_ / "a.CRY"), TypeKey("k1")});
+        Click("openButton");
+        EXPECT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(Text("identifierField"), "2222-0000-0000");
+        EXPECT_EQ(Text("configurationKeyField"), "OWN");  // the file's own key
+    }
+    {
+        // The last key opens the next file without a question.
+        ModalAnswers answers({ChooseFile(dir_ / "b.cry")});
+        Click("openButton");
+        EXPECT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(Text("identifierField"), "3333-0000-0000");
+        EXPECT_EQ(Text("configurationKeyField"), "k1");
+    }
+    {
+        // A refused key changes nothing.
+        WriteEncrypted(dir_ / "c.cry", "gi-4444\r\n", "other");
+        ModalAnswers answers({ChooseFile(dir_ / "c.cry"), ModalAnswers::Escape()});
+        Click("openButton");
+        EXPECT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(Text("identifierField"), "3333-0000-0000");
+        EXPECT_EQ(window.windowTitle(), FileTitle(QString::fromStdString(dir_ / "b.cry")));
+    }
+}
+
+TEST_F(FilesTest, SaveProposesTheMaskNameAndWritesTheText) {
+    WriteFile(dir_ / "start.ini", test::ReadFixture("sample.ini"));  // identifier 0123456789AB
+    MainWindow& window = Start({QString::fromStdString(dir_ / "start.ini")});
+    window.Settings().saveFolder = dir_.path();
+    std::string proposed;
+    auto answers = std::make_unique<ModalAnswers>(std::vector<Action>{
+        ChooseFile(dir_ / "saved.ini", &proposed), ModalAnswers::Press("continueButton")});
+    Click("saveButton");
+    ASSERT_EQ(answers->seen().size(), 2u);
+    EXPECT_EQ(answers->seen()[0].title, "Выбор файла для сохранение конфигурации...");
+    EXPECT_EQ(proposed, "TKX40G_0123456789AB.ini");
+    // List mode: the dialog starts in the save folder.
+    EXPECT_EQ(window.SaveDialog().dialog().directory().absolutePath().toStdString(), dir_.path());
+    EXPECT_EQ(answers->seen()[1].texts,
+              (std::vector<std::string>{
+                  "Операция выполнена",
+                  "Конфигурация успешно записана в файл:\n\n" + (dir_ / "saved.ini")}));
+    EXPECT_EQ(test::ReadFile(dir_ / "saved.ini"), config::WriteText(window.Record()));
+    EXPECT_EQ(window.windowTitle(), FileTitle(QString::fromStdString(dir_ / "saved.ini")));
+
+    answers.reset();
+    window.Settings().maskMode = false;
+    ModalAnswers refused({[&](QDialog& d) {
+        proposed = d.findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+        d.reject();
+    }});
+    Click("saveButton");
+    EXPECT_EQ(proposed, "config.ini");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x.ini"));
+}
+
+TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
+    const std::string file = dir_ / "locked.ini";
+    WriteFile(file, "old");
+    ::chmod(file.c_str(), 0444);
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    const QString title = window_->windowTitle();
+    ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
+    Click("saveButton");
+    ASSERT_EQ(answers.seen().size(), 3u);
+    EXPECT_EQ(answers.seen()[2].texts.at(1), "Ошибка записи в файл\n" + file);
+    EXPECT_EQ(answers.seen()[2].texts.at(3), "Проверьте отсутствие запрета записи");
+    EXPECT_EQ(test::ReadFile(file), "old");
+    EXPECT_EQ(window_->windowTitle(), title);
+}
+
+class FileListTest : public FilesTest {
+protected:
+    void EnterList() {
+        window_->Settings().listMode = true;
+        window_->Settings().saveFolder = (dir_ / "cfg");
+        Click("openButton");
+    }
+    void WaitUntilAllRead() {
+        for (int i = 0; i < 100 && window_->findChild<QLabel*>("positionCounter")
+                                           ->palette()
+                                           .color(QPalette::WindowText) != QColor(0, 0, 128);
+             ++i) {
+            QTest::qWait(20);
+        }
+    }
+    void SetUp() override { std::filesystem::create_directory(dir_ / "cfg"); }
+};
+
+TEST_F(FileListTest, TwentyFilesFifteenAtOnceTheRestInTheBackground) {
+    for (int i = 0; i < 20; ++i) {
+        WriteFile(dir_ / ("cfg/f" + std::to_string(100 + i) + ".ini"),
+                  "gi-" + std::to_string(100 + i) + "\r\n");
+    }
+    Start();
+    EnterList();
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_FALSE(window_->findChild<QWidget*>("pageControl")->isVisible());
+    EXPECT_EQ(Counter(), "1 из 20");
+    const QColor counter =
+        window_->findChild<QLabel*>("positionCounter")->palette().color(QPalette::WindowText);
+    EXPECT_EQ(counter, QColor(255, 0, 0));
+    const auto identifiers = ListColumn(1);
+    EXPECT_EQ(
+        std::count(identifiers.begin(), identifiers.end(), std::string(edit::kUnreadIdentifier)),
+        5);
+    WaitUntilAllRead();
+    const auto read = ListColumn(1);
+    EXPECT_EQ(std::count(read.begin(), read.end(), std::string(edit::kUnreadIdentifier)), 0);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i], ListColumn(2)[i].substr(1, 3) + "0-0000-0000");
+    }
+}
+
+TEST_F(FileListTest, EncryptedFirstSortingAndOpeningByEnter) {
+    WriteEncrypted(dir_ / "cfg/z.cry", "gi-1\r\n", "k");
+    WriteEncrypted(dir_ / "cfg/A.CRY", "gi-2\r\n", "k");
+    WriteFile(dir_ / "cfg/b.ini", "gi-BBBB\r\ngd-999.999\r\n");
+    WriteFile(dir_ / "cfg/C.ini", "gi-CCCC\r\n");
+    WriteFile(dir_ / "cfg/a.ini", "gi-AAAA\r\n");
+    WriteFile(dir_ / "cfg/other.txt", "gi-DDDD\r\n");
+    Start();
+    EnterList();
+    EXPECT_EQ(ListColumn(0), (std::vector<std::string>{"+", "+", " ", " ", " "}));
+    EXPECT_EQ(ListColumn(1)[0], "0123-4567-89AB");  // from the plain header
+
+    auto captions = [&] {
+        std::vector<std::string> texts;
+        for (int c = 0; c < 3; ++c) texts.push_back(List()->headerItem()->text(c).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Файл"}));
+    emit List()->header()->sectionClicked(2);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Имя файла(Z-A)"}));
+    emit List()->header()->sectionClicked(2);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Имя файла(A-Z)"}));
+    EXPECT_EQ(ListColumn(2),
+              (std::vector<std::string>{"A.CRY", "C.ini", "a.ini", "b.ini", "z.cry"}));
+
+    List()->setCurrentItem(List()->topLevelItem(3));  // b.ini
+    EXPECT_EQ(Counter(), "4 из 5");
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_TRUE(window_->findChild<QWidget*>("pageControl")->isVisible());
+    EXPECT_EQ(Text("identifierField"), "BBBB-0000-0000");
+    EXPECT_EQ(Text("periodField1"), "030");  // out of range: the default
+    EXPECT_EQ(window_->windowTitle(), FileTitle(QString::fromStdString(dir_ / "cfg/b.ini")));
+
+    // The sort captions stay when the list is built again; the entries come in folder order.
+    EnterList();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Имя файла(A-Z)"}));
+    EXPECT_EQ(ListColumn(0)[0], "+");
+}
+
+TEST_F(FileListTest, EscAndAFailedEncryptedOpenKeepWhatWasThere) {
+    WriteEncrypted(dir_ / "cfg/a.cry", "gi-1\r\n", "k");
+    WriteFile(dir_ / "cfg/b.ini", "gi-BBBB\r\n");
+    Start();
+    const QString title = window_->windowTitle();
+    EnterList();
+    QTest::keyClick(List(), Qt::Key_Escape);
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(Text("identifierField"), "0000-0000-0000");
+
+    EnterList();
+    List()->setCurrentItem(List()->topLevelItem(0));
+    {
+        ModalAnswers answers({ModalAnswers::Press("refuseButton")});
+        Click("openFileButton");
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_EQ(List()->currentItem(), List()->topLevelItem(0));
+    EXPECT_EQ(window_->windowTitle(), title);
+
+    ModalAnswers right({TypeKey("k")});
+    const QPoint entry = List()->visualItemRect(List()->topLevelItem(0)).center();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, entry);
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(Text("identifierField"), "1000-0000-0000");
+}
+
+TEST_F(FileListTest, AnEmptyFolder) {
+    Start();
+    EnterList();
+    EXPECT_EQ(Counter(), "0 из 0");
+    EXPECT_FALSE(window_->findChild<QPushButton*>("openFileButton")->isEnabled());
+    Click("cancelListButton");
+    EXPECT_FALSE(List()->isVisible());
+}
+
+TEST_F(FilesTest, SettingsAreReadAtStartup) {
+    const std::string folder = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/Varnex";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/TKX40G.reg",
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]\n"
+              "\"ListModeOpenSave\"=\"text\"\n\"MaskPref\"=\"Obj\"\n");
+    Start();
+    EXPECT_FALSE(window_->Settings().listMode);
+    EXPECT_EQ(window_->Settings().prefix, "Obj");
+    EXPECT_EQ(window_->Settings().saveFolder, window_->Settings().programFolder);
+    EXPECT_EQ(window_->Settings().programFolder.back(), '/');
+    std::filesystem::remove(folder + "/TKX40G.reg");
+}
+
+}  // namespace
+}  // namespace tkx::ui
