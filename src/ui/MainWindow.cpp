@@ -283,7 +283,10 @@ bool MainWindow::TakeConfigurationFromWindow() {
 
 void MainWindow::SaveCommand() { TakeConfigurationFromWindow(); }
 
-void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
+void MainWindow::ToDeviceCommand() {
+    if (!TakeConfigurationFromWindow()) return;
+    if (toDeviceAction_) toDeviceAction_(*this, record_);
+}
 
 void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
 
