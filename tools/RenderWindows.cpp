@@ -1,11 +1,12 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, and the reset question.
+// error window with and without its default button, the reset question and the device disk window.
 // Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
 
+#include "export/LogicalDiskForm.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
@@ -68,5 +69,14 @@ int main(int argc, char** argv) {
     question.show();
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
+
+    tkx::exporting::LogicalDisk_Form disks(&window, [] {
+        return std::vector<tkx::platform::RemovableDisk>{
+            {"Disk /media/tech/TKX40 [сменный диск]", "/media/tech/TKX40"},
+            {"Disk /media/tech/SD CARD [сменный диск]", "/media/tech/SD CARD"}};
+    });
+    disks.show();
+    QApplication::processEvents();
+    ok = Save(disks, folder, QStringLiteral("device-disks")) && ok;
     return ok ? 0 : 1;
 }

@@ -19,7 +19,9 @@
 #include "edit/OpenEncrypted.h"
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
+#include "export/DeviceWrite.h"
 #include "platform/FileIo.h"
+#include "platform/RemovableDisks.h"
 
 namespace tkx::cli {
 namespace {
@@ -328,6 +330,37 @@ int Id(const Arguments& args, Streams io) {
     return ExitOk;
 }
 
+int Disks(const Arguments& args, Streams io) {
+    if (!args.positional.empty()) {
+        io.err << "tkx40ctl: disks takes no arguments\n";
+        return ExitUsageOrIo;
+    }
+    for (const platform::RemovableDisk& disk : platform::RemovableDisks()) {
+        io.out << disk.entry << "\t" << disk.root << "\n";
+    }
+    return ExitOk;
+}
+
+int ToDevice(const Arguments& args, Streams io) {
+    const auto root = args.Value("--disk");
+    if (!root || root->empty()) {
+        io.err << "tkx40ctl: to-device needs --disk ROOT\n";
+        return ExitUsageOrIo;
+    }
+    T_GK_OKM_Command record;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    edit::ThroughWindow(record);
+    PrintingView view(record, io.err);
+    edit::ValidateAll(record, view);
+    if (view.shown()) return ExitProblem;
+    const exporting::DeviceWriteResult result = exporting::WriteToDevice(record, *root);
+    if (!result.written) {
+        io.err << WithNewlines(result.first) << "\n" << WithNewlines(result.second) << "\n";
+        return ExitUsageOrIo;
+    }
+    return ExitOk;
+}
+
 const OptionSpec kKey{"--key", true};
 
 }  // namespace
@@ -356,6 +389,12 @@ const std::vector<Command>& Commands() {
          {kKey, {"-o", true}, {"--id", true}, {"--filler", true}},
          Encrypt},
         {"id", "FILE", "print the device identifier", {}, Id},
+        {"disks", "", "list the removable disks the device disk window offers", {}, Disks},
+        {"to-device",
+         "FILE [--key KEY] --disk ROOT",
+         "write config.ini and clock.txt into the folder ROOT as the window writes the device",
+         {kKey, {"--disk", true}},
+         ToDevice},
     };
     return commands;
 }

@@ -19,7 +19,8 @@ void PrintUsage(std::ostream& out) {
            "\n"
            "Commands:\n";
     for (const auto& command : Commands()) {
-        out << "  " << command.name << " " << command.synopsis << "\n"
+        out << "  " << command.name << (command.synopsis.empty() ? "" : " ") << command.synopsis
+            << "\n"
             << "      " << command.summary << "\n";
     }
     out << "\n"
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
         auto parsed =
             tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);
         if (!parsed) {
-            std::cerr << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name << " "
-                      << command.synopsis << "\n";
+            std::cerr << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
+                      << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
 namespace tkx::platform {
 namespace {
 
@@ -22,10 +24,10 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(FileSystem& fs, int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = fs.Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -46,78 +48,105 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Runs `action` on the open folder; returns 0 or the errno of the first failing call.
+template <typename Action>
+int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
+    const int fd = fs.Open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0) return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
+    int result = action(fd) == 0 ? 0 : errno;
+    if (fs.Close(fd) != 0 && result == 0) result = errno;
     return result;
 }
 
-}  // namespace
+// Reads an open file to its end; 0 or the errno of the failing call.
+int ReadAll(FileSystem& fs, int fd, std::string& data) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = fs.Read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            data.clear();
+            return errno;
+        }
+        if (n == 0) return 0;
+        data.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
 
-ReadResult ReadWholeFile(const std::string& path) {
+ReadResult Read(const std::string& path, bool fromMedium) {
+    FileSystem& fs = CurrentFileSystem();
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = fs.Open(path, O_RDONLY, 0);
     if (fd < 0) {
         result.error = errno;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (fs.StatOpen(fd, st) == 0 && S_ISDIR(st.st_mode)) {
         result.error = EISDIR;
-        return result;
+    } else if (fromMedium && fs.DropCache(fd) != 0) {
+        result.error = errno;
+    } else {
+        result.error = ReadAll(fs, fd, result.data);
     }
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = errno;
-            result.data.clear();
-            break;
-        }
-        if (n == 0) break;
-        result.data.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (fs.Close(fd) != 0 && result.error == 0 && fromMedium) result.error = errno;
+    if (result.error != 0) result.data.clear();
     return result;
 }
 
-WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
-    const std::string folder = FolderOf(path);
-    mode_t mode = NewFileMode();
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path) { return Read(path, false); }
+
+ReadResult ReadBackFromMedium(const std::string& path) { return Read(path, true); }
+
+WriteResult CheckReplaceable(const std::string& path) {
+    FileSystem& fs = CurrentFileSystem();
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
+    if (fs.Stat(path, old) == 0) {
         if (S_ISDIR(old.st_mode)) return {WriteStatus::Failed, EISDIR};
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
-        mode = old.st_mode & 07777;
     }
-    if (::access(folder.c_str(), W_OK) != 0) {
+    if (fs.Access(FolderOf(path), W_OK) != 0) {
         const int error = errno;
         const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
         return {readOnly ? WriteStatus::NotReplaceable : WriteStatus::Failed, error};
     }
+    return {};
+}
+
+WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
+    FileSystem& fs = CurrentFileSystem();
+    if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
+    const std::string folder = FolderOf(path);
+    mode_t mode = NewFileMode();
+    struct stat old {};
+    if (fs.Stat(path, old) == 0) mode = old.st_mode & 07777;
 
     std::string temp = folder + "/." + BaseNameOf(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = fs.MakeTemporary(temp);
     if (fd < 0) return {WriteStatus::Failed, errno};
 
     int error = 0;
-    if (!WriteAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (!WriteAll(fs, fd, data) || fs.ChangeMode(fd, mode) != 0 || fs.Sync(fd) != 0) error = errno;
+    if (fs.Close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && fs.Rename(temp, path) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temp.c_str());
+        fs.Unlink(temp);
         return {WriteStatus::Failed, error};
     }
-    if (const int syncError = SyncFolder(folder); syncError != 0) {
+    if (const int syncError = OnFolder(fs, folder, [&fs](int dir) { return fs.Sync(dir); });
+        syncError != 0) {
         return {WriteStatus::Failed, syncError};
     }
     return {};
+}
+
+int SyncFileSystemOf(const std::string& folder) {
+    FileSystem& fs = CurrentFileSystem();
+    return OnFolder(fs, folder, [&fs](int dir) { return fs.SyncFileSystem(dir); });
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }

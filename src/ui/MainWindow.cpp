@@ -385,7 +385,10 @@ void MainWindow::Attach(AttachedCommand command, std::function<void()> run) {
     attached_[static_cast<int>(command)] = std::move(run);
 }
 
-void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
+void MainWindow::ToDeviceCommand() {
+    if (!TakeConfigurationFromWindow()) return;
+    if (toDeviceAction_) toDeviceAction_(*this, record_);
+}
 
 void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
 

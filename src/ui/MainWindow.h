@@ -37,6 +37,12 @@ public:
     config::T_GK_OKM_Command& Record() { return record_; }
     FieldWidgets& Fields() { return fields_; }
 
+    // What a command does with the configuration once it has been taken from the window and
+    // validated. Commands that put the configuration out (to the device) live in a layer above
+    // the window and are attached by the program's entry point.
+    using RecordAction = std::function<void(QWidget& owner, const config::T_GK_OKM_Command&)>;
+    void SetToDeviceAction(RecordAction action) { toDeviceAction_ = std::move(action); }
+
     // The pages by their place in the page control, and selecting one (the page hooks run).
     void SelectPage(edit::Page page);
     edit::Page CurrentPage() const;
@@ -94,6 +100,7 @@ private:
     void GenerateChannelKey();
 
     QStringList arguments_;
+    RecordAction toDeviceAction_;
     config::TLexPipe lexer_;
     config::T_GK_OKM_Command record_;
     FieldWidgets fields_;

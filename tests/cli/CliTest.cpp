@@ -136,6 +136,44 @@ TEST_F(Cli, WindowPathGoesThroughTheFields) {
     EXPECT_NE(text.out.find("!!-00000"), std::string::npos);
 }
 
+TEST_F(Cli, DisksListsEntryAndRoot) {
+    const Outcome run = Ctl("disks");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, tab), "Disk " + line.substr(tab + 1) + " [сменный диск]");
+    }
+    EXPECT_EQ(Ctl("disks extra").exit, 2);
+}
+
+TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
+    const std::string disk = dir_ + "/disk";
+    ::mkdir(disk.c_str(), 0755);
+    const Outcome run = Ctl("to-device " + Fixture("sample.ini") + " --disk " + disk);
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(tkx::test::ReadFile(disk + "/config.ini"),
+              Ctl("text --window " + Fixture("sample.ini")).out);
+    EXPECT_EQ(tkx::test::ReadFile(disk + "/clock.txt"), "clock file");
+
+    const std::string other = dir_ + "/other";
+    ::mkdir(other.c_str(), 0755);
+    const Outcome problem =
+        Ctl("to-device " + Make("nokey.ini", "gd-030.090\r\n") + " --disk " + other);
+    EXPECT_EQ(problem.exit, 1);
+    EXPECT_NE(problem.err.find("Не задан ключ шифрования"), std::string::npos) << problem.err;
+    EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini")).exit, 2);
+    EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini") + " --disk " + dir_ + "/none").exit, 2);
+
+    ::chmod((disk + "/config.ini").c_str(), 0444);
+    const Outcome readOnly = Ctl("to-device " + Fixture("sample.ini") + " --disk " + disk);
+    EXPECT_EQ(readOnly.exit, 2);
+    EXPECT_EQ(readOnly.err, "Ошибка записи в файл\n" + disk +
+                                "/config.ini\nПроверьте отсутствие запрета записи\n");
+    EXPECT_FALSE(std::ifstream(other + "/config.ini").good());
+}
+
 TEST_F(Cli, UsageAndInputErrors) {
     struct Case {
         std::string args;

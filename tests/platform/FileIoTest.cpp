@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 
 namespace tkx::platform {
@@ -77,6 +79,63 @@ TEST_F(FileIo, FailuresAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(ReadWholeFile(Path("absent")).error, ENOENT);
     EXPECT_EQ(ReadWholeFile(dir_).error, EISDIR);
 }
+
+// A call that fails while an old file is replaced.
+struct WriteFault {
+    const char* name;
+    test::Fault fault;
+    WriteStatus status;
+    int error;
+    bool replaced;  // the new content is in place (the failure came after the rename)
+};
+
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
+
+class FileIoFault : public FileIo, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FileIoFault, KeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const WriteFault& c = GetParam();
+    ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "old").ok());
+    test::FaultyFileSystem faulty(c.fault);
+    WriteResult result;
+    {
+        ScopedFileSystem scope(faulty);
+        result = WriteFileSafely(Path("c.ini"), std::string(1000, 'n'));
+    }
+    EXPECT_TRUE(faulty.Triggered());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(ReadWholeFile(Path("c.ini")).data, c.replaced ? std::string(1000, 'n') : "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"c.ini"});
+}
+
+using test::Call;
+using test::Fault;
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileIoFault,
+    testing::Values(
+        WriteFault{
+            "ReadOnlyFolder", {Call::Access, 1, EROFS}, WriteStatus::NotReplaceable, EROFS, false},
+        WriteFault{"VanishedFolder", {Call::Access, 1, ENOENT}, WriteStatus::Failed, ENOENT, false},
+        WriteFault{"NoRoomForTemporaryFile",
+                   {Call::MakeTemporary, 1, ENOSPC},
+                   WriteStatus::Failed,
+                   ENOSPC,
+                   false},
+        WriteFault{"DiskFull", {Call::Write, 1, ENOSPC}, WriteStatus::Failed, ENOSPC, false},
+        WriteFault{"ShortWriteThenFull",
+                   {Call::Write, 1, ENOSPC, Fault::Short},
+                   WriteStatus::Failed,
+                   ENOSPC,
+                   false},
+        WriteFault{"WriteError", {Call::Write, 1, EIO}, WriteStatus::Failed, EIO, false},
+        WriteFault{
+            "PermissionsRefused", {Call::ChangeMode, 1, EPERM}, WriteStatus::Failed, EPERM, false},
+        WriteFault{"FsyncFails", {Call::Sync, 1, EIO}, WriteStatus::Failed, EIO, false},
+        WriteFault{"CloseFails", {Call::Close, 1, EIO}, WriteStatus::Failed, EIO, false},
+        WriteFault{"RenameFails", {Call::Rename, 1, EROFS}, WriteStatus::Failed, EROFS, false},
+        // Once renamed the new file stands; a folder that cannot be flushed is still reported.
+        WriteFault{"FolderFsyncFails", {Call::Sync, 2, EIO}, WriteStatus::Failed, EIO, true}));
 
 }  // namespace
 }  // namespace tkx::platform

@@ -1,0 +1,30 @@
+// Writing the configuration onto the device's disk, without windows: `config.ini` and `clock.txt`
+// into the disk's root, each replaced whole (a temporary file, flushed and renamed over the old
+// one), the file system flushed to the medium and `config.ini` read back from it. The result is
+// the message the command ends with; the window and tkx40ctl show it each in their way.
+#pragma once
+
+#include <string>
+
+#include "config/Command.h"
+
+namespace tkx::exporting {
+
+inline constexpr const char* kConfigFileName = "config.ini";
+inline constexpr const char* kClockFileName = "clock.txt";
+// The clock file holds these ten bytes, no line end.
+inline constexpr const char* kClockFileContent = "clock file";
+
+// Texts in UTF-8; CR LF starts a new line.
+struct DeviceWriteResult {
+    bool written = false;  // true: both files are on the medium (confirmation window)
+    std::string first;     // the confirmation's first text, or the error text
+    std::string second;    // the confirmation's second text, or the recommendation
+};
+
+// The path of a file in the root folder of a disk.
+std::string DeviceFilePath(const std::string& root, const std::string& name);
+
+DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root);
+
+}  // namespace tkx::exporting

@@ -1,0 +1,161 @@
+#include "export/DeviceWrite.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "config/ConfigWriter.h"
+#include "platform/FileIo.h"
+#include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempDir.h"
+
+namespace tkx::exporting {
+namespace {
+
+using test::Call;
+using test::Fault;
+
+const std::string kShortAdvice = "Проверьте отсутствие запрета записи";
+const std::string kLongAdvice = "Проверьте отсутствие запрета записи\r\nи наличие свободного места";
+
+config::T_GK_OKM_Command Record(const std::string& identifier) {
+    config::T_GK_OKM_Command record;
+    record.ResetToDefaults();
+    record.At(config::Item::Identifier).Text[0] = identifier;
+    return record;
+}
+
+class DeviceWrite : public testing::Test {
+protected:
+    std::string Read(const char* name) const { return platform::ReadWholeFile(disk_ / name).data; }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(disk_.path().c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string name = e->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Old files from an earlier write.
+    void WriteOldFiles() {
+        ASSERT_TRUE(platform::WriteFileSafely(disk_ / "config.ini", "old config").ok());
+        ASSERT_TRUE(platform::WriteFileSafely(disk_ / "clock.txt", "old clock").ok());
+    }
+
+    test::TempDir disk_;
+    const std::vector<std::string> bothFiles_{"clock.txt", "config.ini"};
+};
+
+TEST_F(DeviceWrite, WritesBothFilesAndASecondRunReplacesThem) {
+    const config::T_GK_OKM_Command first = Record("0123456789AB");
+    const DeviceWriteResult result = WriteToDevice(first, disk_.path());
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(result.first, "Операция выполнена");
+    EXPECT_EQ(result.second, "Файлы успешно записаны в устройство");
+    EXPECT_EQ(Read("config.ini"), config::WriteText(first));
+    EXPECT_EQ(Read("clock.txt"), "clock file");
+    EXPECT_EQ(Entries(), bothFiles_);
+
+    ASSERT_TRUE(platform::WriteFileSafely(disk_ / "clock.txt", "other").ok());
+    const config::T_GK_OKM_Command second = Record("BA9876543210");
+    EXPECT_TRUE(WriteToDevice(second, disk_.path() + "/").written);
+    EXPECT_EQ(Read("config.ini"), config::WriteText(second));
+    EXPECT_EQ(Read("clock.txt"), "clock file");
+    EXPECT_EQ(Entries(), bothFiles_);
+}
+
+TEST_F(DeviceWrite, ReadOnlyFileIsLeftAloneWithTheShortAdvice) {
+    for (const char* readOnly : {"config.ini", "clock.txt"}) {
+        WriteOldFiles();
+        ::chmod((disk_ / readOnly).c_str(), 0444);
+        const DeviceWriteResult result = WriteToDevice(Record("1"), disk_.path());
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.first, "Ошибка записи в файл\r\n" + (disk_ / readOnly));
+        EXPECT_EQ(result.second, kShortAdvice);
+        EXPECT_EQ(Read("config.ini"), "old config");
+        EXPECT_EQ(Read("clock.txt"), "old clock");
+        EXPECT_EQ(Entries(), bothFiles_);
+        ::chmod((disk_ / readOnly).c_str(), 0644);
+    }
+}
+
+// A call that fails while the device is written, and what the disk holds afterwards.
+struct DeviceFault {
+    const char* name;
+    Fault fault;
+    const char* path;  // the file the error window names
+    bool shortAdvice = false;
+    bool newConfig = false;  // config.ini holds the new text (else the old one)
+    bool newClock = false;
+    bool diskGone = false;  // the temporary file could not be removed either
+};
+
+void PrintTo(const DeviceFault& c, std::ostream* os) { *os << c.name; }
+
+class DeviceWriteFault : public DeviceWrite, public testing::WithParamInterface<DeviceFault> {};
+
+TEST_P(DeviceWriteFault, KeepsTheOldFilesAndNamesTheFile) {
+    const DeviceFault& c = GetParam();
+    WriteOldFiles();
+    const config::T_GK_OKM_Command record = Record("0123456789AB");
+    test::FaultyFileSystem faulty(c.fault);
+    DeviceWriteResult result;
+    {
+        platform::ScopedFileSystem scope(faulty);
+        result = WriteToDevice(record, disk_.path());
+    }
+    EXPECT_TRUE(faulty.Triggered());
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.first, "Ошибка записи в файл\r\n" + (disk_ / c.path));
+    EXPECT_EQ(result.second, c.shortAdvice ? kShortAdvice : kLongAdvice);
+    EXPECT_EQ(Read("config.ini"), c.newConfig ? config::WriteText(record) : "old config");
+    EXPECT_EQ(Read("clock.txt"), c.newClock ? "clock file" : "old clock");
+    if (!c.diskGone) {
+        EXPECT_EQ(Entries(), bothFiles_);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceWriteFault,
+    testing::Values(
+        DeviceFault{"WriteProtectedDisk", {Call::Access, 1, EROFS}, "config.ini", true},
+        DeviceFault{"DiskGoneBeforeWriting", {Call::Access, 1, ENOENT}, "config.ini"},
+        DeviceFault{"ConfigDiskFull", {Call::Write, 1, ENOSPC}, "config.ini"},
+        DeviceFault{"ConfigShortWrite", {Call::Write, 1, ENOSPC, Fault::Short}, "config.ini"},
+        DeviceFault{"ConfigFsync", {Call::Sync, 1, EIO}, "config.ini"},
+        DeviceFault{"ConfigClose", {Call::Close, 1, EIO}, "config.ini"},
+        DeviceFault{"ConfigRename", {Call::Rename, 1, EROFS}, "config.ini"},
+        DeviceFault{"ConfigDiskPulled",
+                    {Call::Write, 1, ENODEV, Fault::FailsAfter},
+                    "config.ini",
+                    false,
+                    false,
+                    false,
+                    true},
+        DeviceFault{"ClockNoRoom", {Call::MakeTemporary, 2, ENOSPC}, "clock.txt", false, true},
+        DeviceFault{"ClockWrite", {Call::Write, 2, EIO}, "clock.txt", false, true},
+        DeviceFault{"ClockRename", {Call::Rename, 2, EIO}, "clock.txt", false, true},
+        DeviceFault{"ClockDiskPulled",
+                    {Call::MakeTemporary, 2, EIO, Fault::FailsAfter},
+                    "clock.txt",
+                    false,
+                    true},
+        DeviceFault{
+            "FileSystemSync", {Call::SyncFileSystem, 1, EIO}, "config.ini", false, true, true},
+        DeviceFault{"ReadBackFails", {Call::Read, 1, EIO}, "config.ini", false, true, true},
+        DeviceFault{"ReadBackDiffers",
+                    {Call::Read, 1, 0, Fault::Corrupts},
+                    "config.ini",
+                    false,
+                    true,
+                    true}));
+
+}  // namespace
+}  // namespace tkx::exporting

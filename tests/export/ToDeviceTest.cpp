@@ -1,0 +1,172 @@
+// The write-to-device command in the main window: the device disk window, the write and the
+// message windows, answered as a user would.
+#include "export/ToDevice.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <memory>
+
+#include "config/ConfigWriter.h"
+#include "platform/FileIo.h"
+#include "support/ModalAnswers.h"
+#include "support/TempDir.h"
+#include "toolkit/FocusHighlight.h"
+#include "toolkit/MaskedEdit.h"
+#include "ui/MainWindow.h"
+
+namespace tkx::exporting {
+namespace {
+
+using test::ModalAnswers;
+
+// The disk window as a test sees it while it is open.
+struct SeenDiskWindow {
+    std::vector<std::string> entries;
+    int current = -2;
+    bool chooseEnabled = false;
+};
+
+class ToDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.path());  // no start-up file
+        window_ = std::make_unique<ui::MainWindow>();
+        window_->SetToDeviceAction([this](QWidget& owner, const config::T_GK_OKM_Command& r) {
+            WriteToDeviceWithWindows(owner, r, [this] { return disks_; });
+        });
+        window_->show();
+        std::filesystem::current_path(old);
+        window_->findChild<toolkit::MaskedEdit*>(QStringLiteral("configurationKeyField"))
+            ->SetBytes("KEY");
+    }
+
+    // Looks at the disk window, then answers it with `then`.
+    ModalAnswers::Action Look(ModalAnswers::Action then) {
+        return [this, then](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("diskList"));
+            seen_.entries.clear();
+            for (int i = 0; i < list->count(); ++i) {
+                seen_.entries.push_back(list->item(i)->text().toStdString());
+            }
+            seen_.current = list->currentRow();
+            seen_.chooseEnabled =
+                d.findChild<QPushButton*>(QStringLiteral("chooseButton"))->isEnabled();
+            then(d);
+        };
+    }
+
+    std::vector<test::SeenWindow> Run(std::vector<ModalAnswers::Action> actions) {
+        ModalAnswers answers(std::move(actions));
+        window_->findChild<QPushButton*>(QStringLiteral("toDeviceButton"))->click();
+        return answers.seen();
+    }
+
+    std::string Read(const char* name) { return platform::ReadWholeFile(disk_ / name).data; }
+
+    test::TempDir folder_;
+    test::TempDir disk_;
+    std::vector<platform::RemovableDisk> disks_{
+        {"Disk /media/first [сменный диск]", disk_.path()},
+        {"Disk /media/second [сменный диск]", folder_.path()}};
+    std::unique_ptr<ui::MainWindow> window_;
+    SeenDiskWindow seen_;
+};
+
+TEST_F(ToDevice, ChosenDiskGetsBothFilesAndTheConfirmation) {
+    const auto windows =
+        Run({Look(ModalAnswers::Press("chooseButton")), ModalAnswers::Press("continueButton")});
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].title, "Выбор диска устройства:");
+    EXPECT_EQ(seen_.entries, (std::vector<std::string>{"Disk /media/first [сменный диск]",
+                                                       "Disk /media/second [сменный диск]"}));
+    EXPECT_EQ(seen_.current, 0);
+    EXPECT_TRUE(seen_.chooseEnabled);
+    EXPECT_EQ(windows[1].title, "OkMessage");
+    EXPECT_EQ(windows[1].texts, (std::vector<std::string>{"Операция выполнена",
+                                                          "Файлы успешно записаны в устройство"}));
+    EXPECT_EQ(Read("config.ini"), config::WriteText(window_->Record()));
+    EXPECT_EQ(Read("clock.txt"), "clock file");
+}
+
+TEST_F(ToDevice, DoubleClickChoosesTheEntryUnderIt) {
+    const auto doubleClick = [](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("diskList"));
+        const QRect second = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    };
+    const auto windows = Run({doubleClick, ModalAnswers::Press("continueButton")});
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(platform::ReadWholeFile(folder_ / "clock.txt").data, "clock file");
+    EXPECT_EQ(Read("clock.txt"), "");
+}
+
+TEST_F(ToDevice, CancellingOrAnEmptyListWritesNothing) {
+    for (const auto& answer :
+         {ModalAnswers::Press("refuseButton"), ModalAnswers::Close(), ModalAnswers::Escape()}) {
+        EXPECT_EQ(Run({Look(answer)}).size(), 1u);
+    }
+    disks_.clear();  // the list is filled anew each time the window is shown
+    EXPECT_EQ(Run({Look(ModalAnswers::Press("refuseButton"))}).size(), 1u);
+    EXPECT_TRUE(seen_.entries.empty());
+    EXPECT_EQ(seen_.current, -1);
+    EXPECT_FALSE(seen_.chooseEnabled);
+    EXPECT_EQ(Read("config.ini"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "config.ini"));
+}
+
+TEST_F(ToDevice, ValidationFaultStopsBeforeTheDiskWindow) {
+    window_->findChild<toolkit::MaskedEdit*>(QStringLiteral("configurationKeyField"))->SetBytes("");
+    const auto windows = Run({ModalAnswers::Press("continueButton")});
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].title, "FormErrorMessage2");
+    EXPECT_TRUE(seen_.entries.empty());
+    EXPECT_EQ(Read("config.ini"), "");
+}
+
+TEST_F(ToDevice, ReadOnlyConfigurationGivesTheErrorWindow) {
+    ASSERT_TRUE(platform::WriteFileSafely(disk_ / "config.ini", "old").ok());
+    ::chmod((disk_ / "config.ini").c_str(), 0444);
+    const auto windows =
+        Run({ModalAnswers::Press("chooseButton"), ModalAnswers::Press("continueButton")});
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[1].title, "FormErrorMessage2");
+    EXPECT_EQ(windows[1].texts.at(1), "Ошибка записи в файл\n" + (disk_ / "config.ini"));
+    EXPECT_EQ(windows[1].texts.at(3), "Проверьте отсутствие запрета записи");
+    EXPECT_EQ(windows[1].visibleButtons, std::vector<std::string>{"continueButton"});
+    EXPECT_EQ(Read("config.ini"), "old");
+}
+
+TEST(LogicalDiskForm, LayoutAndFocusColours) {
+    LogicalDisk_Form window(nullptr, [] {
+        return std::vector<platform::RemovableDisk>{{"Disk /media/a [сменный диск]", "/media/a"}};
+    });
+    window.show();
+    EXPECT_EQ(window.size(), QSize(366, 230));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("diskList"));
+    auto* choose = window.findChild<QPushButton*>(QStringLiteral("chooseButton"));
+    auto* refuse = window.findChild<QPushButton*>(QStringLiteral("refuseButton"));
+    EXPECT_EQ(list->geometry(), QRect(8, 8, 353, 177));
+    EXPECT_EQ(choose->geometry(), QRect(8, 192, 169, 33));
+    EXPECT_EQ(refuse->geometry(), QRect(192, 192, 169, 33));
+    EXPECT_EQ(choose->text(), QStringLiteral("Выбрать"));
+    EXPECT_EQ(refuse->text(), QStringLiteral("Отказаться"));
+    EXPECT_EQ(window.ChosenRoot(), "/media/a");
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+    EXPECT_EQ(toolkit::BackgroundOf(*list), toolkit::kFocusColour);
+    refuse->setFocus();
+    EXPECT_EQ(toolkit::BackgroundOf(*refuse), toolkit::kFocusColour);
+    EXPECT_EQ(toolkit::BackgroundOf(*list), QApplication::palette(list).color(QPalette::Base));
+}
+
+}  // namespace
+}  // namespace tkx::exporting

@@ -1,0 +1,111 @@
+#include "platform/RemovableDisks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace tkx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One mounted file system of a fake machine: its mountinfo line and, for block devices, where
+// sysfs puts the device (a partition's folder lies in its disk's folder).
+struct FakeMount {
+    const char* what;
+    std::string line;
+    std::string device;     // under /sys/devices; empty: no block device
+    const char* removable;  // the disk's `removable`
+    const char* scsiType;   // the disk's device/type, or nullptr
+    bool offered;
+};
+
+const std::vector<FakeMount> kMachine{
+    {"fixed disk", "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw",
+     "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda/sda2", "0", "0", false},
+    {"USB stick", "40 22 8:17 / /media/tech/STICK rw,nosuid - vfat /dev/sdb1 rw",
+     "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb/sdb1", "1", "0",
+     true},
+    {"SD card reader, blank in the name",
+     "41 22 179:1 / /media/tech/SD\\040CARD rw - vfat /dev/mmcblk0p1 rw",
+     "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0/mmcblk0p1", "1",
+     nullptr, true},
+    {"loop device", "42 22 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro", "virtual/block/loop0",
+     "0", nullptr, false},
+    {"network share", "43 22 0:52 / /mnt/share rw - cifs //srv/share rw", "", "0", nullptr, false},
+    {"optical drive", "44 22 11:0 / /media/tech/DVD ro - iso9660 /dev/sr0 ro",
+     "pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sr0", "1", "5", false},
+    {"USB hard disk not marked removable", "45 22 8:33 / /media/tech/BACKUP rw - ext4 /dev/sdc1 rw",
+     "pci0000:00/0000:00:14.0/usb3/3-2/3-2:1.0/host7/target7:0:0/7:0:0:0/block/sdc/sdc1", "0", "0",
+     true},
+    {"folder of the stick bound elsewhere",
+     "46 22 8:17 /photos /home/tech/photos rw - vfat /dev/sdb1 rw", "", "0", nullptr, false},
+    {"whole disk, backslash and tab in the name",
+     "47 22 8:48 / /media/tech/A\\134B\\011C rw - vfat /dev/sdd rw",
+     "pci0000:00/0000:00:14.0/usb2/2-3/2-3:1.0/host8/target8:0:0/8:0:0:0/block/sdd", "1", "0",
+     true},
+};
+
+void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text << "\n";
+}
+
+std::string MajorMinor(const std::string& line) {
+    std::istringstream fields(line);
+    std::string id, parent, device;
+    fields >> id >> parent >> device;
+    return device;
+}
+
+// /proc and /sys of a machine with these mounts.
+void BuildMachine(const fs::path& proc, const fs::path& sys, const std::vector<FakeMount>& mounts) {
+    std::string mountinfo;
+    for (const FakeMount& mount : mounts) {
+        mountinfo += mount.line + "\n";
+        if (mount.device.empty()) continue;
+        const fs::path device = sys / "devices" / mount.device;
+        fs::create_directories(device);
+        const bool partition = device.parent_path().filename() != "block";
+        const fs::path disk = partition ? device.parent_path() : device;
+        if (partition) Write(device / "partition", "1");
+        Write(disk / "removable", mount.removable);
+        if (mount.scsiType != nullptr) Write(disk / "device" / "type", mount.scsiType);
+        fs::create_directories(sys / "dev" / "block");
+        std::error_code exists;
+        fs::create_directory_symlink("../../devices/" + mount.device,
+                                     sys / "dev" / "block" / MajorMinor(mount.line), exists);
+    }
+    Write(proc / "self" / "mountinfo", mountinfo);
+}
+
+TEST(RemovableDisks, OffersRemovableAndUsbDisksInMountOrder) {
+    test::TempDir temp;
+    const fs::path proc = fs::path(temp.path()) / "proc", sys = fs::path(temp.path()) / "sys";
+    BuildMachine(proc, sys, kMachine);
+
+    std::vector<std::string> expected;
+    for (const FakeMount& mount : kMachine) {
+        if (mount.offered) expected.push_back(mount.what);
+    }
+    const std::vector<RemovableDisk> disks = RemovableDisks(proc.string(), sys.string());
+    ASSERT_EQ(disks.size(), 4u) << "expected: " << testing::PrintToString(expected);
+    EXPECT_EQ(disks[0].root, "/media/tech/STICK");
+    EXPECT_EQ(disks[0].entry, "Disk /media/tech/STICK [сменный диск]");
+    EXPECT_EQ(disks[1].root, "/media/tech/SD CARD");
+    EXPECT_EQ(disks[1].entry, "Disk /media/tech/SD CARD [сменный диск]");
+    EXPECT_EQ(disks[2].root, "/media/tech/BACKUP");
+    EXPECT_EQ(disks[3].root, "/media/tech/A\\B\tC");
+}
+
+TEST(RemovableDisks, NoneWithoutMountTable) {
+    test::TempDir temp;
+    EXPECT_TRUE(RemovableDisks(temp / "proc", temp / "sys").empty());
+}
+
+}  // namespace
+}  // namespace tkx::platform
