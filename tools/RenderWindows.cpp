@@ -1,11 +1,13 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, and the reset question.
+// error window with and without its default button, the reset question, the configuration
+// sheet as its page prints, and the print preview.
 // Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
 
+#include "export/SheetRender.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
@@ -68,5 +70,6 @@ int main(int argc, char** argv) {
     question.show();
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
+    ok = tkx::exporting::RenderSheet(window, folder.path()) && ok;
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "export/Printing.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     tkx::ui::MainWindow window(arguments);
+    window.SetPrintHandler(tkx::exporting::PrintCommand);
     window.show();
     // For the start-up benchmark: end as soon as the window has been shown.
     if (HasVar("TKX40_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);

@@ -285,7 +285,10 @@ void MainWindow::SaveCommand() { TakeConfigurationFromWindow(); }
 
 void MainWindow::ToDeviceCommand() { TakeConfigurationFromWindow(); }
 
-void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
+void MainWindow::PrintCommand() {
+    if (!TakeConfigurationFromWindow()) return;
+    if (printHandler_) printHandler_(this, record_, PreviewWanted());
+}
 
 // Nothing is asked and nothing is saved on the way out.
 void MainWindow::ExitCommand() { close(); }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "config/Command.h"
@@ -29,6 +30,12 @@ public:
 
     config::T_GK_OKM_Command& Record() { return record_; }
     FieldWidgets& Fields() { return fields_; }
+
+    // The print-out lives in a layer above the windows: it is handed the validated record, the
+    // window to own its windows and whether the preview is wanted.
+    using PrintHandler =
+        std::function<void(QWidget* owner, const config::T_GK_OKM_Command&, bool preview)>;
+    void SetPrintHandler(PrintHandler handler) { printHandler_ = std::move(handler); }
 
     // The pages by their place in the page control, and selecting one (the page hooks run).
     void SelectPage(edit::Page page);
@@ -57,6 +64,7 @@ private:
     void SaveCommand();
     void ToDeviceCommand();
     void PrintCommand();
+    bool PreviewWanted() const { return false; }
     void ResetCommand();
     void ExitCommand();
     void GenerateChannelKey();
@@ -75,6 +83,8 @@ private:
     QTreeWidget* fileList_ = nullptr;
     QLabel* positionCounter_ = nullptr;
     std::vector<QPushButton*> fileListButtons_;
+
+    PrintHandler printHandler_;
 
     QTimer reseedTimer_;
     QTimer identifierTimer_;
