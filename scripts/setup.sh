@@ -2,11 +2,12 @@
 # and builds into a build folder. Sourced, not run.
 
 # Debian packages the project needs to build, run and test (libgcrypt: the tests' reference
-# implementation of the block cipher).
+# implementation of the block cipher; poppler-utils: pdftotext reads the printed sheet back).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev fonts-liberation
   libgtest-dev libgmock-dev libgcrypt20-dev
+  poppler-utils
 )
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
