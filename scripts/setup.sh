@@ -12,6 +12,8 @@ TKX40_PACKAGES=(
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
+# Only for the end-to-end print on a CUPS server of its own (tests/cups/print-on-cups.sh).
+TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 
 tkx40_install_packages() {
   local missing=()
