@@ -26,12 +26,6 @@ double ScreenDotsPerInch() {
                                                                   : kDefaultDotsPerInch;
 }
 
-PrintProblem NoDefaultPrinter() {
-    return {"Лист конфигурации не напечатан:\r\nв системе нет принтера по умолчанию.",
-            "Установите принтер или выберите принтер по умолчанию\r\nв настройках печати системы, "
-            "затем повторите печать."};
-}
-
 PrintProblem PrinterFailed(const QString& name) {
     return {"Лист конфигурации не напечатан:\r\nпринтер \"" + name.toStdString() +
                 "\" не принял задание.",
@@ -39,6 +33,12 @@ PrintProblem PrinterFailed(const QString& name) {
 }
 
 }  // namespace
+
+PrintProblem NoDefaultPrinter() {
+    return {"Лист конфигурации не напечатан:\r\nв системе нет принтера по умолчанию.",
+            "Установите принтер и сделайте его\r\nпринтером по умолчанию в системе,\r\n"
+            "затем повторите печать."};
+}
 
 SheetJob::SheetJob(const config::T_GK_OKM_Command& record)
     : sheet_(BuildFormPrint()), record_(record), printDate_(PrintDate()) {}

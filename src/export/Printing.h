@@ -23,6 +23,9 @@ struct PrintProblem {
     std::string recommendation;
 };
 
+// There is no default printer to print on.
+PrintProblem NoDefaultPrinter();
+
 // One sheet for one command: built with its fixed texts, filled from the record whenever pages
 // are produced for a device.
 class SheetJob {

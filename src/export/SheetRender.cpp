@@ -11,6 +11,7 @@
 #include "export/Printing.h"
 #include "export/SheetPainter.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageWindows.h"
 
 namespace tkx::exporting {
 namespace {
@@ -44,6 +45,14 @@ bool RenderSheet(ui::MainWindow& window, const QString& folder) {
     QApplication::processEvents();
     ok =
         Write(preview.grab().toImage(), QDir(folder).filePath(QStringLiteral("preview.png"))) && ok;
+
+    const PrintProblem problem = NoDefaultPrinter();
+    ui::EErrorMessage_Form error(&window);
+    error.ShowError(problem.error, problem.recommendation, true);
+    error.show();
+    QApplication::processEvents();
+    const QString errorPath = QDir(folder).filePath(QStringLiteral("error-no-printer.png"));
+    ok = Write(error.grab().toImage(), errorPath) && ok;
     return ok;
 }
 
