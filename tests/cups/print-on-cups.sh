@@ -70,6 +70,7 @@ StateDir $base/state
 ErrorLog $base/log/error_log
 AccessLog $base/log/access_log
 PageLog $base/log/page_log
+Printcap $base/printcap
 User lp
 Group lp
 SystemGroup root
