@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/Decipher.h"
+
 namespace tkx::edit {
 namespace {
 
@@ -40,6 +42,49 @@ std::optional<OpenMessage> DecipherMessage(config::DecipherCode code) {
         default:
             return std::nullopt;
     }
+}
+
+bool OpenEncryptedFile(const std::string& fileName, std::string& key, KeyPrompt& prompt,
+                       config::TLexPipe& lexer) {
+    prompt.ShowWrongKeyNote(true);
+    bool ok = true;
+    bool again = true;
+    while (again) {
+        if (IsBlankKey(key)) ok = false;
+        while (again && !ok) {
+            if (prompt.LastEntered().empty()) prompt.ShowWrongKeyNote(false);
+            if (prompt.Ask()) {
+                key = prompt.LastEntered();
+                ok = !IsBlankKey(key);
+            } else {
+                ok = false;
+                again = false;
+            }
+        }
+        if (!ok) break;
+        const config::DecipherFileResult result =
+            config::Decipher(fileName, *PrepareKey(key), lexer);
+        switch (result.code) {
+            case config::DecipherCode::Ok:
+                again = false;
+                break;
+            case config::DecipherCode::BadSignature:
+            case config::DecipherCode::BadSize:
+                prompt.ShowError(*DecipherMessage(result.code));
+                ok = false;
+                again = false;
+                break;
+            case config::DecipherCode::ShortKey:
+                ok = false;
+                break;
+            case config::DecipherCode::BadCrc:
+                prompt.ShowWrongKeyNote(true);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) lexer.Load({});
+    return ok;
 }
 
 }  // namespace tkx::edit

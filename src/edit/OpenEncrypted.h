@@ -31,4 +31,25 @@ struct OpenMessage {
 };
 std::optional<OpenMessage> DecipherMessage(config::DecipherCode code);
 
+// The key dialog as the open procedure drives it.
+class KeyPrompt {
+public:
+    virtual ~KeyPrompt() = default;
+    // The key last entered in the dialog: program-wide, written only when a key is accepted.
+    virtual const std::string& LastEntered() const = 0;
+    virtual void ShowWrongKeyNote(bool shown) = 0;
+    // Shows the dialog modally; true when a key was accepted (it is then the key last entered),
+    // false when the dialog was refused or closed.
+    virtual bool Ask() = 0;
+    virtual void ShowError(const OpenMessage& message) = 0;
+};
+
+// Opens an encrypted configuration file: `key` is tried first (a blank one asks at once); a wrong
+// key asks again with the wrong-key note, without limit. Ends with false when the dialog is
+// refused or the file has a wrong signature or size (the error window is shown then). On success
+// `key` is the key that opened the file and the lexer holds the deciphered text; on failure the
+// lexer holds an empty text. The record is not touched.
+bool OpenEncryptedFile(const std::string& fileName, std::string& key, KeyPrompt& prompt,
+                       config::TLexPipe& lexer);
+
 }  // namespace tkx::edit

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
+
+#include "config/Encipher.h"
 #include "edit/ListIdentifier.h"
 #include "support/Fixtures.h"
+#include "support/TempDir.h"
 
 namespace tkx::edit {
 namespace {
@@ -50,6 +55,87 @@ TEST(OpenEncrypted, MessagesOnlyForSignatureAndSize) {
               "Проверьте источник файла");
     EXPECT_FALSE(DecipherMessage(config::DecipherCode::BadCrc));
     EXPECT_FALSE(DecipherMessage(config::DecipherCode::Ok));
+}
+
+// The key dialog as a script: each answer is a key typed and accepted, or nothing for a refusal.
+class ScriptedPrompt : public KeyPrompt {
+public:
+    explicit ScriptedPrompt(std::deque<std::optional<std::string>> answers, std::string last = {})
+        : answers_(std::move(answers)), last_(std::move(last)) {}
+
+    const std::string& LastEntered() const override { return last_; }
+    void ShowWrongKeyNote(bool shown) override { note_ = shown; }
+    bool Ask() override {
+        notesAtAsk.push_back(note_);
+        if (answers_.empty()) return false;
+        const std::optional<std::string> answer = answers_.front();
+        answers_.pop_front();
+        if (answer) last_ = *answer;
+        return answer.has_value();
+    }
+    void ShowError(const OpenMessage& message) override { errors.push_back(message.error); }
+
+    std::vector<bool> notesAtAsk;  // whether the wrong-key note showed, per showing
+    std::vector<std::string> errors;
+
+private:
+    std::deque<std::optional<std::string>> answers_;
+    std::string last_;
+    bool note_ = false;
+};
+
+class OpenEncryptedFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto sealed =
+            config::Encipher("gi=0123456789AB\r\n", *PrepareKey("right"), "0123456789AB");
+        ASSERT_EQ(sealed.code, config::EncipherCode::Ok);
+        std::ofstream(path_, std::ios::binary) << sealed.file;
+        std::ofstream(foreign_, std::ios::binary) << "not an encrypted file at all, long enough";
+    }
+    test::TempDir dir_;
+    std::string path_ = dir_ / "a.cry";
+    std::string foreign_ = dir_ / "b.cry";
+    config::TLexPipe lexer_;
+};
+
+TEST_F(OpenEncryptedFileTest, RetriesUntilTheRightKeyOrARefusal) {
+    using Answers = std::deque<std::optional<std::string>>;
+    struct Case {
+        std::string key, lastEntered;
+        Answers answers;
+        bool opened;
+        std::vector<bool> notesAtAsk;
+    };
+    for (const Case& c : std::vector<Case>{
+             // The first opening: no note; a wrong key brings the note.
+             {"", "", Answers{"wrong", "right"}, true, {false, true}},
+             // The last key opens the file without a question.
+             {"right", "right", Answers{}, true, {}},
+             // The last key fails: asked with the note; a refusal ends the opening.
+             {"wrong", "wrong", Answers{std::nullopt}, false, {true}},
+             // A blank key is no key: asked again.
+             {"", "", Answers{"   ", "", "right"}, true, {false, false, false}},
+             {"", "", Answers{std::nullopt}, false, {false}},
+         }) {
+        ScriptedPrompt prompt(c.answers, c.lastEntered);
+        std::string key = c.key;
+        EXPECT_EQ(OpenEncryptedFile(path_, key, prompt, lexer_), c.opened) << c.key;
+        EXPECT_EQ(prompt.notesAtAsk, c.notesAtAsk) << c.key;
+        EXPECT_TRUE(prompt.errors.empty());
+        if (c.opened) {
+            EXPECT_EQ(key, "right");
+        }
+    }
+}
+
+TEST_F(OpenEncryptedFileTest, AForeignFileEndsWithTheErrorWindow) {
+    ScriptedPrompt prompt({}, "right");
+    std::string key = "right";
+    EXPECT_FALSE(OpenEncryptedFile(foreign_, key, prompt, lexer_));
+    EXPECT_TRUE(prompt.notesAtAsk.empty());
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(prompt.errors[0], DecipherMessage(config::DecipherCode::BadSignature)->error);
 }
 
 TEST(ListIdentifier, HexDigitsInGroupsOfFour) {

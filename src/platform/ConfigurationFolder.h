@@ -1,0 +1,38 @@
+// The configuration files of a folder for the configuration list, and the identifiers they hold.
+// Identifiers of plain files are read into a record of the list's own, never the edited one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/Command.h"
+#include "config/Lexer.h"
+#include "edit/ConfigurationList.h"
+
+namespace tkx::platform {
+
+// The names of the folder's regular files that end in `extension` (letter case aside), in the
+// order the folder lists them. None when the folder cannot be read.
+std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension);
+
+// The list's own record and lexer for reading plain files.
+struct ScratchReader {
+    config::T_GK_OKM_Command record;
+    config::TLexPipe lexer;
+};
+
+// Reads the entry's identifier: from an encrypted file's plain header, or from a plain file's
+// text. A file that cannot be read shows "0000-0000-0000". The entry counts as read.
+void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, ScratchReader& scratch);
+
+// The encrypted files, then the plain files of the folder; the first `readAtOnce` identifiers
+// are read, the others wait.
+std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
+                                                     ScratchReader& scratch,
+                                                     std::size_t readAtOnce = edit::kReadAtOnce);
+
+// Reads up to `limit` unread identifiers from the top of the list; how many it read.
+int ReadNextIdentifiers(std::vector<edit::ListEntry>& entries, const std::string& folder,
+                        ScratchReader& scratch, int limit = edit::kReadPerTick);
+
+}  // namespace tkx::platform

@@ -1,0 +1,80 @@
+#include "platform/ConfigurationFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "config/Encipher.h"
+#include "support/TempDir.h"
+
+namespace tkx::platform {
+namespace {
+
+void WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+std::string PlainWithIdentifier(const std::string& identifier) {
+    return "gi-" + identifier + "\r\n";
+}
+
+TEST(ConfigurationFolder, EncryptedFilesFirstThenPlainOnesRegularFilesOnly) {
+    test::TempDir dir;
+    WriteFile(dir / "one.ini", PlainWithIdentifier("111122223333"));
+    WriteFile(dir / "TWO.INI", "no identifier here");
+    WriteFile(dir / "three.Ini", PlainWithIdentifier("ABC"));
+    WriteFile(dir / "a.cry", config::Encipher("x", std::string(32, 'k'), "0123456789AB").file);
+    WriteFile(dir / "b.CRY", "TKX40kHz-GPRS\r\nshort");
+    WriteFile(dir / "notes.txt", PlainWithIdentifier("999999999999"));
+    std::filesystem::create_directory(dir / "folder.ini");
+    ::mkfifo((dir / "pipe.ini").c_str(), 0600);
+
+    ScratchReader scratch;
+    std::vector<edit::ListEntry> entries = ScanConfigurationFolder(dir.path(), scratch);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_TRUE(entries[0].encrypted && entries[1].encrypted);
+    EXPECT_FALSE(entries[2].encrypted || entries[3].encrypted || entries[4].encrypted);
+    auto identifierOf = [&](const std::string& name) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const edit::ListEntry& e) { return e.fileName == name; })
+            ->identifier;
+    };
+    EXPECT_EQ(identifierOf("a.cry"), "0123-4567-89AB");
+    EXPECT_EQ(identifierOf("b.CRY"), "0000-0000-0000");
+    EXPECT_EQ(identifierOf("one.ini"), "1111-2222-3333");
+    EXPECT_EQ(identifierOf("TWO.INI"), "0000-0000-0000");
+    EXPECT_EQ(identifierOf("three.Ini"), "ABC0-0000-0000");
+
+    EXPECT_TRUE(ScanConfigurationFolder(dir / "missing", scratch).empty());
+}
+
+TEST(ConfigurationFolder, FifteenAtOnceThenTwoAtATime) {
+    test::TempDir dir;
+    for (int i = 0; i < 20; ++i) {
+        char id[13];
+        std::snprintf(id, sizeof id, "%012d", i);
+        WriteFile(dir / ("f" + std::to_string(i) + ".ini"), PlainWithIdentifier(id));
+    }
+    ScratchReader scratch;
+    std::vector<edit::ListEntry> entries = ScanConfigurationFolder(dir.path(), scratch);
+    ASSERT_EQ(entries.size(), 20u);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](auto& e) { return e.read; }), 15);
+    for (std::size_t i = 15; i < 20; ++i) EXPECT_EQ(entries[i].identifier, edit::kUnreadIdentifier);
+
+    EXPECT_EQ(ReadNextIdentifiers(entries, dir.path(), scratch), 2);
+    EXPECT_EQ(ReadNextIdentifiers(entries, dir.path(), scratch), 2);
+    EXPECT_EQ(ReadNextIdentifiers(entries, dir.path(), scratch), 1);
+    EXPECT_EQ(ReadNextIdentifiers(entries, dir.path(), scratch), 0);
+    for (const edit::ListEntry& entry : entries) {
+        const int number = std::stoi(entry.fileName.substr(1));
+        char shown[15];
+        std::snprintf(shown, sizeof shown, "0000-0000-%04d", number);
+        EXPECT_EQ(entry.identifier, shown);
+    }
+}
+
+}  // namespace
+}  // namespace tkx::platform
