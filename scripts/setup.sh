@@ -2,15 +2,18 @@
 # and builds into a build folder. Sourced, not run.
 
 # Debian packages the project needs to build, run and test (libgcrypt: the tests' reference
-# implementation of the block cipher).
+# implementation of the block cipher; poppler-utils: pdftotext reads the printed sheet back).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev fonts-liberation
   libgtest-dev libgmock-dev libgcrypt20-dev
+  poppler-utils
 )
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
+# Only for the end-to-end print on a CUPS server of its own (tests/cups/print-on-cups.sh).
+TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 
 tkx40_install_packages() {
   local missing=()

@@ -1,5 +1,6 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, the reset question and the device disk window.
+// error window with and without its default button, the reset question, the device disk window,
+// the configuration sheet as its page prints, and the print preview.
 // Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 #include "export/LogicalDiskForm.h"
+#include "export/SheetRender.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
@@ -78,5 +80,6 @@ int main(int argc, char** argv) {
     disks.show();
     QApplication::processEvents();
     ok = Save(disks, folder, QStringLiteral("device-disks")) && ok;
+    ok = tkx::exporting::RenderSheet(window, folder.path()) && ok;
     return ok ? 0 : 1;
 }

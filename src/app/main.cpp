@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "export/ToDevice.h"
+#include "export/Printing.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     window.SetToDeviceAction([](QWidget& owner, const tkx::config::T_GK_OKM_Command& record) {
         tkx::exporting::WriteToDeviceWithWindows(owner, record);
     });
+    window.SetPrintHandler(tkx::exporting::PrintCommand);
     window.show();
     // For the start-up benchmark: end as soon as the window has been shown.
     if (HasVar("TKX40_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);

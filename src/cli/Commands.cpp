@@ -6,6 +6,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
+#include "cli/SheetOutput.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -359,6 +360,22 @@ int ToDevice(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     return ExitOk;
+// The print command on the window path's record: nothing is printed while the validation would
+// show a window.
+int Print(const Arguments& args, Streams io) {
+    T_GK_OKM_Command record;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    edit::ThroughWindow(record);
+    PrintingView view(record, io.out);
+    edit::ValidateAll(record, view);
+    if (view.shown()) return ExitProblem;
+    const auto pdf = args.Value("--pdf");
+    const SheetOutcome sheet = pdf ? SheetAsPdf(record) : PrintSheetOnDefaultPrinter(record);
+    if (!sheet.ok) {
+        io.err << "tkx40ctl: " << sheet.message << "\n";
+        return ExitUsageOrIo;
+    }
+    return pdf ? WriteOutput(*pdf, sheet.pdf, io) : ExitOk;
 }
 
 const OptionSpec kKey{"--key", true};
@@ -395,6 +412,11 @@ const std::vector<Command>& Commands() {
          "write config.ini and clock.txt into the folder ROOT as the window writes the device",
          {kKey, {"--disk", true}},
          ToDevice},
+        {"print",
+         "FILE [--key KEY] [--pdf OUT]",
+         "print the configuration sheet on the default printer, or as a PDF file",
+         {kKey, {"--pdf", true}},
+         Print},
     };
     return commands;
 }

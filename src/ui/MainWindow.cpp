@@ -390,7 +390,10 @@ void MainWindow::ToDeviceCommand() {
     if (toDeviceAction_) toDeviceAction_(*this, record_);
 }
 
-void MainWindow::PrintCommand() { TakeConfigurationFromWindow(); }
+void MainWindow::PrintCommand() {
+    if (!TakeConfigurationFromWindow()) return;
+    if (printHandler_) printHandler_(this, record_, PreviewWanted());
+}
 
 // Nothing is asked and nothing is saved on the way out.
 void MainWindow::ExitCommand() { close(); }

@@ -42,6 +42,11 @@ public:
     // the window and are attached by the program's entry point.
     using RecordAction = std::function<void(QWidget& owner, const config::T_GK_OKM_Command&)>;
     void SetToDeviceAction(RecordAction action) { toDeviceAction_ = std::move(action); }
+    // The print-out lives in a layer above the windows: it is handed the validated record, the
+    // window to own its windows and whether the preview is wanted.
+    using PrintHandler =
+        std::function<void(QWidget* owner, const config::T_GK_OKM_Command&, bool preview)>;
+    void SetPrintHandler(PrintHandler handler) { printHandler_ = std::move(handler); }
 
     // The pages by their place in the page control, and selecting one (the page hooks run).
     void SelectPage(edit::Page page);
@@ -95,6 +100,7 @@ private:
     void SaveCommand();
     void ToDeviceCommand();
     void PrintCommand();
+    bool PreviewWanted() const { return false; }
     void ResetCommand();
     void ExitCommand();
     void GenerateChannelKey();
@@ -114,6 +120,8 @@ private:
     QTreeWidget* fileList_ = nullptr;
     QLabel* positionCounter_ = nullptr;
     std::vector<QPushButton*> fileListButtons_;
+
+    PrintHandler printHandler_;
 
     QTimer reseedTimer_;
     QTimer identifierTimer_;

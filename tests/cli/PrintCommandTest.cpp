@@ -1,0 +1,118 @@
+// tkx40ctl print: the sheet as PDF, read back through pdftotext, and the cases where nothing is
+// printed. The print system is pointed at a server that does not exist, so that no test reaches a
+// real printer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrintCommand : public testing::Test {
+protected:
+    Outcome Run(const std::string& command) {
+        const std::string out = temp_ / "stdout";
+        const std::string err = temp_ / "stderr";
+        const std::string line =
+            "CUPS_SERVER=/nonexistent/tkx40-test-cups.sock PRINTER= LPDEST= " + command + " >'" +
+            out + "' 2>'" + err + "' </dev/null";
+        const int status = std::system(line.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, tkx::test::ReadFile(out),
+                tkx::test::ReadFile(err)};
+    }
+    Outcome Ctl(const std::string& args) { return Run(std::string(TKX40CTL) + " " + args); }
+    static std::string Fixture(const std::string& name) {
+        return std::string(TKX40_FIXTURES) + "/" + name;
+    }
+
+    tkx::test::TempDir temp_;
+};
+
+// The lines of the PDF's text, without their surrounding blanks.
+std::set<std::string> Lines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        lines.insert(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    return lines;
+}
+
+TEST_F(PrintCommand, PdfHoldsTheWholeSheet) {
+    const std::string pdf = temp_ / "sheet.pdf";
+    const Outcome run = Ctl("print " + Fixture("full.ini") + " --pdf " + pdf);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Outcome text = Run("pdftotext " + pdf + " -");
+    ASSERT_EQ(text.exit, 0) << text.err;
+    const std::set<std::string> lines = Lines(text.out);
+    for (const char* expected : {"Конфигурация устройства:",
+                                 "(0123-4567-89AB)",
+                                 "ABCD1234",
+                                 "Конвертор TKX40-GPRS",
+                                 "\"54321\"",
+                                 "+79001234567",
+                                 "+79117654321",
+                                 "*100#(24 ч.)",
+                                 "Нет контроля",
+                                 "0123-4567-89AB",
+                                 "00-11-22-33-44-55-66-FF",
+                                 "88-99-AA-BB-CC-DD-EE-FF",
+                                 "01-23-45-67-89-AB-CD-EF",
+                                 "FE-DC-BA-98-76-54-32-10",
+                                 "600",
+                                 "60",
+                                 "30",
+                                 "3",
+                                 "SIM-карта №2",
+                                 "internet.mts.ru",
+                                 "internet.beeline.ru",
+                                 "Тест",
+                                 "beeline",
+                                 "Пороль",
+                                 "secret1",
+                                 "secret2",
+                                 "Сервер №3",
+                                 "192.168.001.010",
+                                 "10001",
+                                 "010.000.000.002",
+                                 "80",
+                                 "172.016.000.003",
+                                 "443",
+                                 "Дата печати:"}) {
+        EXPECT_EQ(lines.count(expected), 1u) << expected << "\n" << text.out;
+    }
+}
+
+TEST_F(PrintCommand, AProblemIsPrintedAndNothingElse) {
+    const std::string file = temp_ / "nokey.ini";
+    std::ofstream(file) << "fe\r\n";  // no configuration key
+    const std::string pdf = temp_ / "sheet.pdf";
+    const Outcome run = Ctl("print " + file + " --pdf " + pdf);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.out.find("Не задан ключ шифрования"), std::string::npos) << run.out;
+    EXPECT_EQ(tkx::test::ReadFile(pdf), "");
+}
+
+TEST_F(PrintCommand, WithoutAPrinterSaysWhatToDo) {
+    const Outcome run = Ctl("print " + Fixture("full.ini"));
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("нет принтера по умолчанию"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("повторите печать"), std::string::npos) << run.err;
+}
+
+}  // namespace
