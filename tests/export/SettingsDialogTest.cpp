@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
+#include "toolkit/FocusHighlight.h"
 
 namespace tkx::exports {
 namespace {
@@ -191,6 +193,24 @@ TEST(SettingsDialog, MaskControlsFollowTheMaskModeAsShown) {
             EXPECT_TRUE(Find(dialog, name)->isEnabled()) << name;
         }
     }
+}
+
+// The colour painted at the control's right end, where no text or mark stands.
+QColor Painted(QWidget* control) {
+    return control->grab().toImage().pixelColor(control->width() - 2, control->height() / 2);
+}
+
+TEST(SettingsDialog, FocusedControlIsPaintedYellow) {
+    Config_Form dialog(nullptr, TParamWork{});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* mode = Find(dialog, "listModeRadio");
+    QWidget* preview = Find(dialog, "previewBox");
+    ASSERT_TRUE(mode->hasFocus());
+    EXPECT_EQ(Painted(mode), toolkit::kFocusColour);
+    preview->setFocus();
+    EXPECT_EQ(Painted(preview), toolkit::kFocusColour);
+    EXPECT_EQ(Painted(mode), QApplication::palette(mode).color(QPalette::Button));
 }
 
 TEST(SettingsDialog, FolderBrowserStartsAtTheEditAndFillsIt) {
