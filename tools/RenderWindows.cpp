@@ -1,11 +1,12 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, and the reset question.
+// error window with and without its default button, the reset question and the settings dialog.
 // Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
 
+#include "export/SettingsDialog.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
@@ -68,5 +69,12 @@ int main(int argc, char** argv) {
     question.show();
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
+
+    tkx::edit::TParamWork settings;
+    settings.saveFolder = "/home/tech/configs/";
+    tkx::exports::Config_Form settingsDialog(&window, settings);
+    settingsDialog.show();
+    QApplication::processEvents();
+    ok = Save(settingsDialog, folder, QStringLiteral("settings")) && ok;
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -30,6 +31,24 @@ constexpr int kBoxHeight = 17;  // check boxes and radio buttons
 constexpr int kEditHeight = 24;
 constexpr int kElementGroupStep = 248;
 constexpr int kElementRadioStep = 22;
+
+// The labels, all in the caption font; `inMask` puts a label inside the mask's group box.
+struct LabelPlace {
+    bool inMask;
+    const char* name;
+    const char* caption;
+    QPoint at;
+    int width;
+};
+constexpr LabelPlace kLabels[] = {
+    {false, "modeLabel", "Режима открытия/сохранения :", {8, 8}, 265},
+    {false, "folderLabel", "Каталог сохранения файлов:", {8, 32}, 633},
+    {true, "prefixLabel", "Префикс:", {8, 24}, 85},
+    {true, "delimiter1Label", "Разделитель 1:", {200, 24}, 129},
+    {true, "postfixLabel", "Постфикс:", {370, 24}, 89},
+    {true, "delimiter2Label", "Разделитель 2:", {572, 24}, 129},
+    {true, "exampleLabel", "Пример формирования имени файла по маске:", {8, 176}, 441},
+};
 
 // The radio buttons of an element group, top to bottom; the button's id is its element kind.
 struct ElementChoice {
@@ -77,7 +96,27 @@ protected:
     }
 };
 
-QFont CaptionFont() { return FontByHeight(kArial, kCaptionFontHeight, Bold); }
+// The font of the labels and buttons. Its size is the largest up to the layout's height at which
+// every label shows its whole caption in its width.
+QFont CaptionFont() {
+    static const QFont font = [] {
+        QFont candidate = FontByHeight(kArial, kCaptionFontHeight, Bold);
+        const auto fits = [](const QFont& font) {
+            const QFontMetrics metrics(font);
+            for (const LabelPlace& label : kLabels) {
+                if (metrics.horizontalAdvance(QString::fromUtf8(label.caption)) > label.width) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (candidate.pixelSize() > 6 && !fits(candidate)) {
+            candidate.setPixelSize(candidate.pixelSize() - 1);
+        }
+        return candidate;
+    }();
+    return font;
+}
 
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, QRect place) {
@@ -86,14 +125,10 @@ Widget* Place(Widget* widget, const char* name, QRect place) {
     return widget;
 }
 
-void AddLabel(QWidget* parent, const char* name, const char* text, QPoint at, int width) {
-    auto* label = Place(new QLabel(QString::fromUtf8(text), parent), name,
-                        QRect(at, QSize(width, kLabelHeight)));
+void AddLabel(QWidget* parent, const LabelPlace& place) {
+    auto* label = Place(new QLabel(QString::fromUtf8(place.caption), parent), place.name,
+                        QRect(place.at, QSize(place.width, kLabelHeight)));
     label->setFont(CaptionFont());
-}
-
-QLineEdit* AddEdit(QLineEdit* edit, const char* name, QRect place) {
-    return Place(edit, name, place);
 }
 
 QPushButton* AddButton(QWidget* parent, const char* name, const char* text, QRect place) {
@@ -139,11 +174,9 @@ Config_Form::Config_Form(QWidget* owner, const edit::TParamWork& settings)
 }
 
 void Config_Form::Build() {
-    AddLabel(this, "modeLabel", "Режима открытия/сохранения :", {8, 8}, 265);
     ordinaryMode_ = AddBox<QRadioButton>(this, "ordinaryModeRadio", "обычный", {272, 8}, 89, false);
     listMode_ = AddBox<QRadioButton>(this, "listModeRadio", "список", {368, 8}, 97, false);
-    AddLabel(this, "folderLabel", "Каталог сохранения файлов:", {8, 32}, 633);
-    folder_ = AddEdit(new QLineEdit(this), "folderEdit", {8, 56, 633, kEditHeight});
+    folder_ = Place<QLineEdit>(new QLineEdit(this), "folderEdit", {8, 56, 633, kEditHeight});
     QPushButton* browse = AddButton(this, "browseButton", "выбрать", {648, 53, 97, 30});
     preview_ = AddBox<QCheckBox>(this, "previewBox", "  Предварительный просмотр печати", {10, 84},
                                  631, true);
@@ -154,14 +187,13 @@ void Config_Form::Build() {
     auto* mask = Place(new QGroupBox(QStringLiteral("Параметры формирования имени файла:"), this),
                        "maskGroup", {8, 132, 737, 229});
     maskGroup_ = mask;
-    AddLabel(mask, "prefixLabel", "Префикс:", {8, 24}, 85);
-    prefix_ = AddEdit(new FileNamePartEdit(mask), "prefixEdit", {96, 22, 97, kEditHeight});
-    AddLabel(mask, "delimiter1Label", "Разделитель 1:", {200, 24}, 129);
-    delimiter1_ = AddEdit(new FileNamePartEdit(mask), "delimiter1Edit", {332, 22, 26, kEditHeight});
-    AddLabel(mask, "postfixLabel", "Постфикс:", {370, 24}, 89);
-    postfix_ = AddEdit(new FileNamePartEdit(mask), "postfixEdit", {462, 22, 99, kEditHeight});
-    AddLabel(mask, "delimiter2Label", "Разделитель 2:", {572, 24}, 129);
-    delimiter2_ = AddEdit(new FileNamePartEdit(mask), "delimiter2Edit", {702, 22, 25, kEditHeight});
+    prefix_ = Place<QLineEdit>(new FileNamePartEdit(mask), "prefixEdit", {96, 22, 97, kEditHeight});
+    delimiter1_ =
+        Place<QLineEdit>(new FileNamePartEdit(mask), "delimiter1Edit", {332, 22, 26, kEditHeight});
+    postfix_ =
+        Place<QLineEdit>(new FileNamePartEdit(mask), "postfixEdit", {462, 22, 99, kEditHeight});
+    delimiter2_ =
+        Place<QLineEdit>(new FileNamePartEdit(mask), "delimiter2Edit", {702, 22, 25, kEditHeight});
 
     for (int place = 0; place < edit::kMaskElements; ++place) {
         const QString number = QString::number(place + 1);
@@ -178,8 +210,8 @@ void Config_Form::Build() {
             y += kElementRadioStep;
         }
     }
-    AddLabel(mask, "exampleLabel", "Пример формирования имени файла по маске:", {8, 176}, 441);
-    example_ = AddEdit(new QLineEdit(mask), "exampleEdit", {8, 198, 721, kEditHeight});
+    for (const LabelPlace& label : kLabels) AddLabel(label.inMask ? maskGroup_ : this, label);
+    example_ = Place<QLineEdit>(new QLineEdit(mask), "exampleEdit", {8, 198, 721, kEditHeight});
     example_->setReadOnly(true);
 
     QPushButton* save = AddButton(this, "saveButton", "Сохранить", {152, 370, 121, 30});
