@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,6 +163,13 @@ TEST(SettingsDialog, MaskEditsRefuseCharactersOfNoFileName) {
         Type(prefix, QString::fromUtf8(c.typed));
         EXPECT_EQ(prefix->text().toStdString(), c.result) << c.typed;
     }
+    // Characters composed by an input method are typed characters too.
+    const Config_Form dialog(nullptr, TParamWork{});
+    auto* postfix = Find<QLineEdit>(dialog, "postfixEdit");
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("a:Ж|"));
+    QApplication::sendEvent(postfix, &composed);
+    EXPECT_EQ(postfix->text().toStdString(), "aЖ");
 }
 
 TEST(SettingsDialog, ExampleFollowsTheControls) {
