@@ -1,6 +1,6 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
 // error window with and without its default button, the reset question, the device disk window,
-// the configuration sheet as its page prints, and the print preview.
+// the settings dialog, the configuration sheet as its page prints, and the print preview.
 // Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "export/LogicalDiskForm.h"
+#include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
 
+    tkx::edit::TParamWork settings;
+    settings.saveFolder = "/home/tech/configs/";
+    tkx::exporting::Config_Form settingsDialog(&window, settings);
+    settingsDialog.show();
+    QApplication::processEvents();
+    ok = Save(settingsDialog, folder, QStringLiteral("settings")) && ok;
     tkx::exporting::LogicalDisk_Form disks(&window, [] {
         return std::vector<tkx::platform::RemovableDisk>{
             {"Disk /media/tech/TKX40 [сменный диск]", "/media/tech/TKX40"},

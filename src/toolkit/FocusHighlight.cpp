@@ -36,7 +36,11 @@ void Paint(QWidget& widget, QPalette::ColorRole role, bool focused) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, role, focused ? kFocusColour : SystemColour(widget, group, role));
     }
-    if (role == QPalette::Window) widget.setAutoFillBackground(true);
+    if (role == QPalette::Window) {
+        // Qt fills these with the button role; the window role carries the highlight instead.
+        widget.setBackgroundRole(QPalette::Window);
+        widget.setAutoFillBackground(true);
+    }
     widget.setPalette(palette);
 }
 
