@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "export/ToDevice.h"
-#include "export/Printing.h"
+#include "export/Commands.h"
 #include "toolkit/FocusHighlight.h"
 #include "ui/MainWindow.h"
 
@@ -38,10 +37,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     tkx::ui::MainWindow window(arguments);
-    window.SetToDeviceAction([](QWidget& owner, const tkx::config::T_GK_OKM_Command& record) {
-        tkx::exporting::WriteToDeviceWithWindows(owner, record);
-    });
-    window.SetPrintHandler(tkx::exporting::PrintCommand);
+    tkx::exporting::AttachCommands(window);
     window.show();
     // For the start-up benchmark: end as soon as the window has been shown.
     if (HasVar("TKX40_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);

@@ -1,6 +1,9 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -15,13 +18,17 @@
 #include "config/Encipher.h"
 #include "config/EncryptedFile.h"
 #include "config/FileHead.h"
+#include "edit/FileNameMask.h"
 #include "edit/FormatField.h"
 #include "edit/ListIdentifier.h"
 #include "edit/OpenEncrypted.h"
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
 #include "export/DeviceWrite.h"
+#include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RegistryFile.h"
 #include "platform/RemovableDisks.h"
 
 namespace tkx::cli {
@@ -331,6 +338,47 @@ int Id(const Arguments& args, Streams io) {
     return ExitOk;
 }
 
+// The configuration list of a folder: encrypted files first, then plain ones, each group by the
+// bytes of the file name; every identifier read.
+int List(const Arguments& args, Streams io) {
+    if (args.positional.size() > 1) {
+        io.err << "tkx40ctl: list takes at most one FOLDER\n";
+        return ExitUsageOrIo;
+    }
+    const std::string folder =
+        args.positional.empty()
+            ? platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder())
+                  .saveFolder
+            : args.positional[0];
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
+        return ExitUsageOrIo;
+    }
+    platform::ScratchReader scratch;
+    std::vector<edit::ListEntry> entries =
+        platform::ScanConfigurationFolder(folder, scratch, std::numeric_limits<std::size_t>::max());
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (a.encrypted != b.encrypted) return a.encrypted;
+        return a.fileName < b.fileName;
+    });
+    for (const edit::ListEntry& entry : entries) {
+        io.out << entry.ColumnText(0) << "\t" << entry.identifier << "\t" << entry.fileName << "\n";
+    }
+    return ExitOk;
+}
+
+// The file name the save command would propose for the file's configuration.
+int Name(const Arguments& args, Streams io) {
+    T_GK_OKM_Command record;
+    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
+    edit::ThroughWindow(record);
+    const edit::TParamWork settings =
+        platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder());
+    io.out << edit::ProposedFileName(settings, record) << "\n";
+    return ExitOk;
+}
+
 int Disks(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
         io.err << "tkx40ctl: disks takes no arguments\n";
@@ -351,7 +399,7 @@ int ToDevice(const Arguments& args, Streams io) {
     T_GK_OKM_Command record;
     if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     edit::ThroughWindow(record);
-    PrintingView view(record, io.err);
+    PrintingView view(record, io.out);  // as check prints them
     edit::ValidateAll(record, view);
     if (view.shown()) return ExitProblem;
     const exporting::DeviceWriteResult result = exporting::WriteToDevice(record, *root);
@@ -360,6 +408,8 @@ int ToDevice(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     return ExitOk;
+}
+
 // The print command on the window path's record: nothing is printed while the validation would
 // show a window.
 int Print(const Arguments& args, Streams io) {
@@ -406,6 +456,16 @@ const std::vector<Command>& Commands() {
          {kKey, {"-o", true}, {"--id", true}, {"--filler", true}},
          Encrypt},
         {"id", "FILE", "print the device identifier", {}, Id},
+        {"list",
+         "[FOLDER]",
+         "list the configuration files of a folder with their identifiers",
+         {},
+         List},
+        {"name",
+         "FILE [--key KEY]",
+         "print the file name the save command would propose",
+         {kKey},
+         Name},
         {"disks", "", "list the removable disks the device disk window offers", {}, Disks},
         {"to-device",
          "FILE [--key KEY] --disk ROOT",

@@ -12,7 +12,7 @@ namespace {
 using tkx::cli::Commands;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: tkx40ctl COMMAND FILE [OPTIONS]\n"
+    out << "Usage: tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n"
            "\n"
            "The command-line companion of the TKX40-GPRS configurator: reads, checks and\n"
            "writes device configurations without a window.\n"

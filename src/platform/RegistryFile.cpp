@@ -227,4 +227,14 @@ bool WriteSettingsFile(const std::string& path, const RegistryFile& file) {
     return WriteFileSafely(path, file.Text()).ok();
 }
 
+edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder) {
+    return edit::LoadSettings(ReadSettingsFile(path), programFolder);
+}
+
+bool StoreSettingsFile(const std::string& path, const edit::TParamWork& settings) {
+    RegistryFile file = ReadSettingsFile(path);
+    edit::SaveSettings(settings, file);
+    return WriteSettingsFile(path, file);
+}
+
 }  // namespace tkx::platform

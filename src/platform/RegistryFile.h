@@ -56,4 +56,11 @@ RegistryFile ReadSettingsFile(const std::string& path);
 // missing. False when it could not be written; the old file is then as it was.
 bool WriteSettingsFile(const std::string& path, const RegistryFile& file);
 
+// The settings record from the settings file (the defaults where it has no value).
+edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder);
+
+// Every stored setting into the settings file, keeping what else it holds. False when it could
+// not be written; the old file then stays as it was.
+bool StoreSettingsFile(const std::string& path, const edit::TParamWork& settings);
+
 }  // namespace tkx::platform

@@ -1,7 +1,6 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -24,6 +23,7 @@
 #include "edit/Validation.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
+#include "platform/ProgramFolder.h"
 #include "platform/RegistryFile.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
@@ -49,10 +49,6 @@ const QColor kCounterColour{0, 0, 128};
 std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString ShownPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
-// The folder of the program file, ending in "/".
-std::string ProgramFolder() {
-    return edit::WithTrailingSeparator(LocalPath(QCoreApplication::applicationDirPath()));
-}
 const QColor kFileListTextColour{48, 104, 255};
 
 // Labels ask for a fixed-pitch face so that the runs of blanks in their captions line the colons
@@ -197,11 +193,8 @@ void MainWindow::BuildCommandButtons() {
         QPushButton* button = AddButton(this, place);
         parameterView_.push_back(button);
         if (place.name == std::string_view("settingsButton")) {
-            connect(button, &QPushButton::clicked, this, [this] {
-                if (const auto& run = attached_[static_cast<int>(AttachedCommand::Settings)]) {
-                    run();
-                }
-            });
+            connect(button, &QPushButton::clicked, this,
+                    [this] { RunAttached(AttachedCommand::Settings); });
         }
         for (const auto& [name, command] : commands) {
             if (name == place.name) connect(button, &QPushButton::clicked, this, command);
@@ -267,8 +260,7 @@ void MainWindow::RunStartup() {
     fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     fileList_->hide();
 
-    settings_ = edit::LoadSettings(platform::ReadSettingsFile(platform::SettingsFilePath()),
-                                   ProgramFolder());
+    settings_ = platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder());
     record_.ResetToDefaults();
     const QString name = StartupFileName(arguments_);
     const std::string path = LocalPath(name);
@@ -385,14 +377,16 @@ void MainWindow::Attach(AttachedCommand command, std::function<void()> run) {
     attached_[static_cast<int>(command)] = std::move(run);
 }
 
+void MainWindow::RunAttached(AttachedCommand command) {
+    if (const auto& run = attached_[static_cast<int>(command)]) run();
+}
+
 void MainWindow::ToDeviceCommand() {
-    if (!TakeConfigurationFromWindow()) return;
-    if (toDeviceAction_) toDeviceAction_(*this, record_);
+    if (TakeConfigurationFromWindow()) RunAttached(AttachedCommand::ToDevice);
 }
 
 void MainWindow::PrintCommand() {
-    if (!TakeConfigurationFromWindow()) return;
-    if (printHandler_) printHandler_(this, record_, PreviewWanted());
+    if (TakeConfigurationFromWindow()) RunAttached(AttachedCommand::Print);
 }
 
 // Nothing is asked and nothing is saved on the way out.

@@ -37,17 +37,6 @@ public:
     config::T_GK_OKM_Command& Record() { return record_; }
     FieldWidgets& Fields() { return fields_; }
 
-    // What a command does with the configuration once it has been taken from the window and
-    // validated. Commands that put the configuration out (to the device) live in a layer above
-    // the window and are attached by the program's entry point.
-    using RecordAction = std::function<void(QWidget& owner, const config::T_GK_OKM_Command&)>;
-    void SetToDeviceAction(RecordAction action) { toDeviceAction_ = std::move(action); }
-    // The print-out lives in a layer above the windows: it is handed the validated record, the
-    // window to own its windows and whether the preview is wanted.
-    using PrintHandler =
-        std::function<void(QWidget* owner, const config::T_GK_OKM_Command&, bool preview)>;
-    void SetPrintHandler(PrintHandler handler) { printHandler_ = std::move(handler); }
-
     // The pages by their place in the page control, and selecting one (the page hooks run).
     void SelectPage(edit::Page page);
     edit::Page CurrentPage() const;
@@ -62,7 +51,9 @@ public:
     bool TakeConfigurationFromWindow();
 
     // The commands whose windows live in the layer above (device export, print-out, settings),
-    // attached by whoever builds the window with them. An unattached command does nothing.
+    // attached by whoever builds the window with them. "В устройство" and "Печать" run theirs
+    // once the configuration has been taken from the window and validated; an unattached command
+    // does nothing more.
     enum class AttachedCommand { ToDevice, Print, Settings };
     void Attach(AttachedCommand command, std::function<void()> run);
 
@@ -98,15 +89,14 @@ private:
     bool OpenListEntry(const edit::ListEntry& entry, const std::string& path);
     void ShowParameterView(bool shown);
     void SaveCommand();
+    void RunAttached(AttachedCommand command);
     void ToDeviceCommand();
     void PrintCommand();
-    bool PreviewWanted() const { return false; }
     void ResetCommand();
     void ExitCommand();
     void GenerateChannelKey();
 
     QStringList arguments_;
-    RecordAction toDeviceAction_;
     config::TLexPipe lexer_;
     config::T_GK_OKM_Command record_;
     FieldWidgets fields_;
@@ -121,8 +111,6 @@ private:
     QLabel* positionCounter_ = nullptr;
     std::vector<QPushButton*> fileListButtons_;
 
-    PrintHandler printHandler_;
-
     QTimer reseedTimer_;
     QTimer identifierTimer_;
     bool started_ = false;
@@ -133,7 +121,7 @@ private:
     ConfigurationFileDialog saveDialog_{this, ConfigurationFileDialog::Kind::Save};
     std::unique_ptr<FileListView> fileListView_;
     std::vector<QWidget*> parameterView_;  // the page control and the seven command buttons
-    std::function<void()> attached_[3];
+    std::function<void()> attached_[3];    // by AttachedCommand
 };
 
 }  // namespace tkx::ui

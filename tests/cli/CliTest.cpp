@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,9 @@ struct Outcome {
 
 class Cli : public testing::Test {
 protected:
+    // The program settings of each test live in its own folder, never the user's.
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (dir_ + "/settings").c_str(), 1); }
+
     // Arguments are passed through the shell: keep them free of single quotes.
     Outcome Ctl(const std::string& args) {
         const std::string out = dir_ + "/stdout";
@@ -40,6 +44,7 @@ protected:
     }
     std::string Make(const std::string& name, const std::string& content) {
         const std::string path = dir_ + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
@@ -162,7 +167,7 @@ TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
     const Outcome problem =
         Ctl("to-device " + Make("nokey.ini", "gd-030.090\r\n") + " --disk " + other);
     EXPECT_EQ(problem.exit, 1);
-    EXPECT_NE(problem.err.find("Не задан ключ шифрования"), std::string::npos) << problem.err;
+    EXPECT_NE(problem.out.find("Не задан ключ шифрования"), std::string::npos) << problem.out;
     EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini")).exit, 2);
     EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini") + " --disk " + dir_ + "/none").exit, 2);
 
@@ -172,6 +177,36 @@ TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
     EXPECT_EQ(readOnly.err, "Ошибка записи в файл\n" + disk +
                                 "/config.ini\nПроверьте отсутствие запрета записи\n");
     EXPECT_FALSE(std::ifstream(other + "/config.ini").good());
+}
+
+TEST_F(Cli, ListAndName) {
+    const std::string folder = dir_ + "/cfg";
+    ::mkdir(folder.c_str(), 0755);
+    Make("cfg/b.ini", "gi-BBBB\r\n");
+    Make("cfg/B.INI", "");
+    Make("cfg/a.ini", "gi-0123456789AB\r\n");
+    Make("cfg/z.cry", "TKX40kHz-GPRS\r\n0000000000FEDCBA987654xxxxxxxx");
+    Make("cfg/notes.txt", "gi-1111\r\n");
+    const Outcome list = Ctl("list " + folder);
+    EXPECT_EQ(list.exit, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "+\tFEDC-BA98-7654\tz.cry\n"
+              " \t0000-0000-0000\tB.INI\n"
+              " \t0123-4567-89AB\ta.ini\n"
+              " \tBBBB-0000-0000\tb.ini\n");
+    EXPECT_EQ(Ctl("list " + dir_ + "/missing").exit, 2);
+
+    // The default folder and the file name come from the program settings.
+    EXPECT_EQ(Ctl("name " + folder + "/a.ini").out, "TKX40G_0123456789AB.ini\n");
+    EXPECT_EQ(Ctl("name " + folder + "/b.ini").out, "TKX40G_BBBB00000000.ini\n");
+    Make("settings/Varnex/TKX40G.reg",
+         "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]\n"
+         "\"ListPathSave\"=\"" +
+             folder +
+             "\"\n\"MaskIdent1\"=dword:00000003\n"
+             "\"MaskIdent2\"=dword:00000001\n");
+    EXPECT_EQ(Ctl("list").out, list.out);
+    EXPECT_EQ(Ctl("name " + folder + "/a.ini").out, "0123456789AB_TKX40G.ini\n");
 }
 
 TEST_F(Cli, UsageAndInputErrors) {

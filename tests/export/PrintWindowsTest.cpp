@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "export/Commands.h"
 #include "export/FormPrint.h"
 #include "export/PreviewWindow.h"
 #include "export/Printing.h"
@@ -98,7 +99,7 @@ TEST_F(PrintWindows, PageButtonsFollowTheCurrentPage) {
 
 TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
     ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
-    window.SetPrintHandler(PrintCommand);
+    AttachCommands(window);
     window.show();
     ModalAnswers answers({ModalAnswers::Press("continueButton")});
     window.findChild<QPushButton*>(QStringLiteral("printButton"))->click();

@@ -1,5 +1,6 @@
 // The write-to-device command in the main window: the device disk window, the write and the
 // message windows, answered as a user would.
+#include "export/Commands.h"
 #include "export/ToDevice.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,7 @@ protected:
         const auto old = std::filesystem::current_path();
         std::filesystem::current_path(folder_.path());  // no start-up file
         window_ = std::make_unique<ui::MainWindow>();
-        window_->SetToDeviceAction([this](QWidget& owner, const config::T_GK_OKM_Command& r) {
-            WriteToDeviceWithWindows(owner, r, [this] { return disks_; });
-        });
+        AttachCommands(*window_, [this] { return disks_; });
         window_->show();
         std::filesystem::current_path(old);
         window_->findChild<toolkit::MaskedEdit*>(QStringLiteral("configurationKeyField"))

@@ -1,0 +1,25 @@
+#include "export/Commands.h"
+
+#include "export/Printing.h"
+#include "export/SettingsDialog.h"
+#include "platform/RegistryFile.h"
+
+namespace tkx::exporting {
+
+using Command = ui::MainWindow::AttachedCommand;
+
+void AttachCommands(ui::MainWindow& window, DiskSource disks) {
+    window.Attach(Command::ToDevice, [&window, disks = std::move(disks)] {
+        WriteToDeviceWithWindows(window, window.Record(), disks);
+    });
+    window.Attach(Command::Print,
+                  [&window] { PrintCommand(&window, window.Record(), window.Settings().preview); });
+    window.Attach(Command::Settings, [&window] { SettingsCommand(window); });
+}
+
+void SettingsCommand(ui::MainWindow& window) {
+    if (!RunSettingsDialog(&window, window.Settings())) return;
+    platform::StoreSettingsFile(platform::SettingsFilePath(), window.Settings());
+}
+
+}  // namespace tkx::exporting
