@@ -1,9 +1,11 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, the reset question, the device disk window,
-// the settings dialog, the configuration sheet as its page prints, and the print preview.
-// Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
+// error window with and without its default button, the reset question, the file list view, the
+// key dialog, the device disk window, the settings dialog, the configuration sheet as its page
+// prints, and the print preview. Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -11,6 +13,7 @@
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
 #include "toolkit/FocusHighlight.h"
+#include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
 
@@ -72,6 +75,23 @@ int main(int argc, char** argv) {
     question.show();
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
+
+    // The file list view over the configuration file's folder.
+    if (arguments.size() > 2) {
+        window.Settings().listMode = true;
+        window.Settings().saveFolder = QFileInfo(arguments.at(2)).absolutePath().toStdString();
+        window.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+        QApplication::processEvents();
+        ok = Save(window, folder, QStringLiteral("file-list")) && ok;
+        window.findChild<QPushButton*>(QStringLiteral("cancelListButton"))->click();
+    }
+
+    std::string lastKey = "wrong key";
+    tkx::ui::DialogSetKeyConfig keyDialog(&window, lastKey);
+    keyDialog.UseOpeningForm();
+    keyDialog.show();
+    QApplication::processEvents();
+    ok = Save(keyDialog, folder, QStringLiteral("key-dialog")) && ok;
 
     tkx::edit::TParamWork settings;
     settings.saveFolder = "/home/tech/configs/";

@@ -1,5 +1,6 @@
 #include "ui/KeyDialog.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -34,16 +35,20 @@ edit::InputRule KeyInputRule() {
     return rule;
 }
 
-QFont LabelFont() {
+// The caption font, made smaller where the caption would not fit its width otherwise.
+QFont LabelFont(const QString& caption, int width) {
     QFont font = FontByHeight(kArial, 22, Bold);
     font.setFixedPitch(true);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(caption) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
     return font;
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* text, QPoint at, int width) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(LabelFont());
+    label->setFont(LabelFont(label->text(), width));
     label->setGeometry(at.x(), at.y(), width, label->sizeHint().height());
     return label;
 }

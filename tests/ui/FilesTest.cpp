@@ -22,6 +22,8 @@
 #include "config/Encipher.h"
 #include "edit/ConfigurationList.h"
 #include "edit/OpenEncrypted.h"
+#include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
@@ -241,6 +243,32 @@ TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
     EXPECT_EQ(answers.seen()[2].texts.at(3), "Проверьте отсутствие запрета записи");
     EXPECT_EQ(test::ReadFile(file), "old");
     EXPECT_EQ(window_->windowTitle(), title);
+}
+
+TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::string file = dir_ / "kept.ini";
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    for (const test::Fault fault : {
+             test::Fault{test::Call::Write, 1, ENOSPC},
+             test::Fault{test::Call::Write, 1, EIO, test::Fault::Short},
+             test::Fault{test::Call::Sync, 1, EIO},
+             test::Fault{test::Call::Rename, 1, EROFS},
+             test::Fault{test::Call::MakeTemporary, 1, ENOSPC},
+         }) {
+        WriteFile(file, "old");
+        test::FaultyFileSystem faulty(fault);
+        platform::ScopedFileSystem seam(faulty);
+        ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
+        Click("saveButton");
+        ASSERT_EQ(answers.seen().size(), 3u);
+        EXPECT_EQ(answers.seen()[2].title, "FormErrorMessage2");
+        EXPECT_EQ(answers.seen()[2].texts.at(1), "Ошибка записи в файл\n" + file);
+        EXPECT_EQ(answers.seen()[2].texts.at(3),
+                  "Проверьте отсутствие запрета записи\nи наличие свободного места");
+        EXPECT_EQ(test::ReadFile(file), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1)
+            << "no temporary file left";
+    }
 }
 
 class FileListTest : public FilesTest {
