@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "config/AsciiCase.h"
 #include "config/ConfigReader.h"
 #include "config/EncryptedFile.h"
 #include "edit/ListIdentifier.h"
@@ -12,22 +13,6 @@
 #include "platform/FileIo.h"
 
 namespace tkx::platform {
-namespace {
-
-bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
-    if (name.size() < suffix.size()) return false;
-    name.remove_prefix(name.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(name[i]) != lower(suffix[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
@@ -35,7 +20,7 @@ std::vector<std::string> FilesWithExtension(const std::string& folder, std::stri
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (!EndsWithNoCase(name, extension)) continue;
+        if (!config::EndsWithIgnoringCase(name, extension)) continue;
         struct stat st {};
         if (::stat(edit::JoinPath(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             continue;

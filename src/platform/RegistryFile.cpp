@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "config/AsciiCase.h"
 #include "platform/FileIo.h"
 
 namespace tkx::platform {
@@ -12,16 +13,6 @@ namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr std::size_t kMaxSettingsFileSize = 1 << 20;
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -63,12 +54,14 @@ std::string Quoted(std::string_view text) {
 edit::StoredValue ParseData(std::string_view data) {
     using Type = edit::StoredValue::Type;
     constexpr std::string_view kDword = "dword:";
-    if (data.size() == kDword.size() + 8 && EqualNoCase(data.substr(0, kDword.size()), kDword)) {
+    if (data.size() == kDword.size() + 8 &&
+        config::EqualIgnoringCase(data.substr(0, kDword.size()), kDword)) {
         std::uint32_t number = 0;
         for (const char c : data.substr(kDword.size())) {
             int digit = -1;
             if (c >= '0' && c <= '9') digit = c - '0';
-            if (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') digit = AsciiLower(c) - 'a' + 10;
+            if (config::AsciiLower(c) >= 'a' && config::AsciiLower(c) <= 'f')
+                digit = config::AsciiLower(c) - 'a' + 10;
             if (digit < 0) return {Type::Other, 0, {}};
             number = number << 4 | static_cast<std::uint32_t>(digit);
         }
@@ -132,7 +125,7 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
         Line parsed;
         parsed.raw = std::string(line);
         if (const auto section = SectionName(line)) {
-            inKey = EqualNoCase(*section, kSettingsKey);
+            inKey = config::EqualIgnoringCase(*section, kSettingsKey);
             if (inKey) file.keyLine_ = static_cast<std::ptrdiff_t>(file.lines_.size());
         } else if (inKey) {
             std::string_view rest = Trimmed(line);
@@ -155,14 +148,14 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
 
 std::optional<edit::StoredValue> RegistryFile::Find(std::string_view name) const {
     for (const Line& line : lines_) {
-        if (line.isValue && EqualNoCase(line.name, name)) return line.value;
+        if (line.isValue && config::EqualIgnoringCase(line.name, name)) return line.value;
     }
     return std::nullopt;
 }
 
 void RegistryFile::Put(std::string_view name, edit::StoredValue value) {
     for (Line& line : lines_) {
-        if (line.isValue && EqualNoCase(line.name, name)) {
+        if (line.isValue && config::EqualIgnoringCase(line.name, name)) {
             line.value = std::move(value);
             line.raw.clear();  // written anew
             return;
