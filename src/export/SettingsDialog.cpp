@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -100,20 +99,11 @@ protected:
 // every label shows its whole caption in its width.
 QFont CaptionFont() {
     static const QFont font = [] {
-        QFont candidate = FontByHeight(kArial, kCaptionFontHeight, Bold);
-        const auto fits = [](const QFont& font) {
-            const QFontMetrics metrics(font);
-            for (const LabelPlace& label : kLabels) {
-                if (metrics.horizontalAdvance(QString::fromUtf8(label.caption)) > label.width) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        while (candidate.pixelSize() > 6 && !fits(candidate)) {
-            candidate.setPixelSize(candidate.pixelSize() - 1);
+        std::vector<toolkit::CaptionPlace> captions;
+        for (const LabelPlace& label : kLabels) {
+            captions.emplace_back(QString::fromUtf8(label.caption), label.width);
         }
-        return candidate;
+        return toolkit::FitCaptions(FontByHeight(kArial, kCaptionFontHeight, Bold), captions);
     }();
     return font;
 }

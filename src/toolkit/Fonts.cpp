@@ -1,5 +1,6 @@
 #include "toolkit/Fonts.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLineEdit>
@@ -39,18 +40,25 @@ QFont FontByHeight(const QString& family, int height, unsigned style) {
     return font;
 }
 
+QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
+    const auto fits = [&captions](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const auto& [caption, width] : captions) {
+            if (metrics.horizontalAdvance(caption) > width) return false;
+        }
+        return true;
+    };
+    while (font.pixelSize() > 6 && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void FitFontToField(QLineEdit& field, int characters) {
     QStyleOptionFrame option;
     option.initFrom(&field);
     const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
     constexpr int kInnerMargins = 2 * 2 + 1;  // the edit's text margins and the caret
     const int available = field.width() - 2 * frame - kInnerMargins;
-    const QString widest(characters, QLatin1Char('0'));
-    QFont font = field.font();
-    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(widest) > available) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    field.setFont(font);
+    field.setFont(FitCaptions(field.font(), {{QString(characters, QLatin1Char('0')), available}}));
 }
 
 }  // namespace tkx::toolkit

@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 
@@ -18,6 +20,13 @@ enum FontStyle : unsigned {
 // `height` is the height of the font's character cell (ascent plus descent) in pixels, the measure
 // the layouts use; the font's pixel size is derived from the face's own proportions.
 QFont FontByHeight(const QString& family, int height, unsigned style = Regular);
+
+// A caption and the width it has to fit in.
+using CaptionPlace = std::pair<QString, int>;
+
+// The font made smaller, if needed, until every caption fits its width: captions are always seen
+// whole, whatever face the platform picked.
+QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions);
 
 // Makes the field's font smaller, if needed, until `characters` digits fit inside the field: a
 // fixed-width mask is always seen whole, whatever face the platform picked.

@@ -1,6 +1,5 @@
 #include "ui/KeyDialog.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -39,10 +38,7 @@ edit::InputRule KeyInputRule() {
 QFont LabelFont(const QString& caption, int width) {
     QFont font = FontByHeight(kArial, 22, Bold);
     font.setFixedPitch(true);
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(caption) > width) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
+    return toolkit::FitCaptions(font, {{caption, width}});
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* text, QPoint at, int width) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,22 +54,15 @@ const QColor kFileListTextColour{48, 104, 255};
 // up. The size is the largest at which every caption fits the width its label has.
 QFont LabelFont() {
     static const QFont font = [] {
-        QFont candidate = FontByHeight(kCourierNew, kLabelHeight, Bold);
-        for (int pixels = candidate.pixelSize(); pixels > 6; --pixels) {
-            candidate.setPixelSize(pixels);
-            const QFontMetrics metrics(candidate);
-            bool fits = true;
-            for (const PageLayout& page : Pages()) {
-                for (const GroupLayout& group : page.groups) {
-                    for (const LabelPlace& label : group.labels) {
-                        fits = fits && metrics.horizontalAdvance(
-                                           QString::fromUtf8(label.caption)) <= label.width;
-                    }
+        std::vector<toolkit::CaptionPlace> captions;
+        for (const PageLayout& page : Pages()) {
+            for (const GroupLayout& group : page.groups) {
+                for (const LabelPlace& label : group.labels) {
+                    captions.emplace_back(QString::fromUtf8(label.caption), label.width);
                 }
             }
-            if (fits) break;
         }
-        return candidate;
+        return toolkit::FitCaptions(FontByHeight(kCourierNew, kLabelHeight, Bold), captions);
     }();
     return font;
 }

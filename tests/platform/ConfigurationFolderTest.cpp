@@ -8,14 +8,13 @@
 #include <fstream>
 
 #include "config/Encipher.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace tkx::platform {
 namespace {
 
-void WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary) << data;
-}
+using test::WriteFile;
 
 std::string PlainWithIdentifier(const std::string& identifier) {
     return "gi-" + identifier + "\r\n";

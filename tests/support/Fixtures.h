@@ -32,6 +32,11 @@ inline std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+// Writes the bytes as the whole file.
+inline void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
 inline std::string ReadFixture(const std::string& name) {
     return ReadFile(std::string(TKX40_FIXTURES) + "/" + name);
 }

@@ -38,9 +38,7 @@ namespace {
 using test::ModalAnswers;
 using Action = ModalAnswers::Action;
 
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using test::WriteFile;
 
 // An encrypted configuration file with this text, opened by `key`.
 void WriteEncrypted(const std::string& path, const std::string& text, const std::string& key) {

@@ -17,6 +17,7 @@
 
 #include "edit/FieldTable.h"
 #include "edit/KeyGeneration.h"
+#include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
 #include "toolkit/FocusHighlight.h"
@@ -43,9 +44,7 @@ private:
     std::filesystem::path old_;
 };
 
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using test::WriteFile;
 
 class MainWindowTest : public testing::Test {
 protected:
