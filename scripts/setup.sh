@@ -1,11 +1,12 @@
 # Shared set-up of ./run and ./test: installs the Debian packages that are missing, then configures
 # and builds into a build folder. Sourced, not run.
 
-# Debian packages the project needs to build, run and test (libgcrypt: the tests' reference
-# implementation of the block cipher; poppler-utils: pdftotext reads the printed sheet back).
+# Debian packages the project needs to build, run and test (qt6-translations-l10n: Qt's own
+# dialog texts in Russian; libgcrypt: the tests' reference implementation of the block cipher;
+# poppler-utils: pdftotext reads the printed sheet back).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev fonts-liberation
+  qt6-base-dev qt6-translations-l10n fonts-liberation
   libgtest-dev libgmock-dev libgcrypt20-dev
   poppler-utils
 )

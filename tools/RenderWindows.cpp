@@ -13,6 +13,7 @@
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Translation.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageWindows.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
+    tkx::toolkit::InstallQtTranslation(app);
     QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         std::fputs("usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]\n", stderr);
@@ -107,6 +109,11 @@ int main(int argc, char** argv) {
     disks.show();
     QApplication::processEvents();
     ok = Save(disks, folder, QStringLiteral("device-disks")) && ok;
+    tkx::exporting::LogicalDisk_Form noDisks(
+        &window, [] { return std::vector<tkx::platform::RemovableDisk>{}; });
+    noDisks.show();
+    QApplication::processEvents();
+    ok = Save(noDisks, folder, QStringLiteral("device-no-disk")) && ok;
     ok = tkx::exporting::RenderSheet(window, folder.path()) && ok;
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "export/Commands.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Translation.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
+    tkx::toolkit::InstallQtTranslation(app);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     tkx::ui::MainWindow window(arguments);

@@ -27,7 +27,6 @@
 #include "export/DeviceWrite.h"
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
-#include "platform/ProgramFolder.h"
 #include "platform/RegistryFile.h"
 #include "platform/RemovableDisks.h"
 
@@ -346,10 +345,7 @@ int List(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     const std::string folder =
-        args.positional.empty()
-            ? platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder())
-                  .saveFolder
-            : args.positional[0];
+        args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
@@ -373,8 +369,7 @@ int Name(const Arguments& args, Streams io) {
     T_GK_OKM_Command record;
     if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     edit::ThroughWindow(record);
-    const edit::TParamWork settings =
-        platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder());
+    const edit::TParamWork settings = platform::LoadProgramSettings();
     io.out << edit::ProposedFileName(settings, record) << "\n";
     return ExitOk;
 }

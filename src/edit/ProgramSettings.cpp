@@ -74,9 +74,14 @@ MaskElement DefaultElement(int place) {
 }
 
 TParamWork LoadSettings(const SettingsStore& store, const std::string& programFolder) {
+    return LoadSettings(store, programFolder, programFolder);
+}
+
+TParamWork LoadSettings(const SettingsStore& store, const std::string& programFolder,
+                        const std::string& defaultSaveFolder) {
     TParamWork settings;
     settings.programFolder = programFolder;
-    settings.saveFolder = programFolder;
+    settings.saveFolder = defaultSaveFolder;
     for (const StoredSetting& setting : StoredSettings()) {
         const std::optional<StoredValue> value = store.Find(setting.name);
         if (!value) continue;

@@ -55,7 +55,10 @@ public:
 };
 
 // The record from the store: the defaults, each replaced by a value that is present. A number of
-// another type reads as 0, a text of another type as an empty text.
+// another type reads as 0, a text of another type as an empty text. The save folder's default is
+// `defaultSaveFolder`, or the program folder when none is given.
+TParamWork LoadSettings(const SettingsStore& store, const std::string& programFolder,
+                        const std::string& defaultSaveFolder);
 TParamWork LoadSettings(const SettingsStore& store, const std::string& programFolder);
 
 // Every stored field into the store, in the store's order (the program folder is not stored).

@@ -1,5 +1,7 @@
 #include "export/LogicalDiskForm.h"
 
+#include <unistd.h>
+
 #include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,8 +30,12 @@ DiskSource MachineDisks() {
     return [] { return platform::RemovableDisks(); };
 }
 
-LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks)
-    : QDialog(owner), source_(std::move(disks)) {
+DiskChanges MachineDiskChanges() {
+    return {platform::OpenMountTableWatch(), QSocketNotifier::Exception};
+}
+
+LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges changes)
+    : QDialog(owner), source_(std::move(disks)), changesFd_(changes.fd) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("Выбор диска устройства:"));
     setFont(QFont(kArial));
@@ -45,6 +51,21 @@ LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks)
     refuse_ = Button(this, "refuseButton", "Отказаться", {192, 192});
     connect(choose_, &QPushButton::clicked, this, [this] { done(kDiskChosen); });
     connect(refuse_, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (changesFd_ >= 0) {
+        auto* notifier = new QSocketNotifier(changesFd_, changes.type, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            // A pipe (as tests use) stays readable until it is drained.
+            char drain[64];
+            while (changesFd_ >= 0 && ::read(changesFd_, drain, sizeof drain) > 0) {
+            }
+            if (isVisible()) Fill();
+        });
+    }
+}
+
+LogicalDisk_Form::~LogicalDisk_Form() {
+    if (changesFd_ >= 0) ::close(changesFd_);
 }
 
 std::string LogicalDisk_Form::ChosenRoot() const {
@@ -53,14 +74,33 @@ std::string LogicalDisk_Form::ChosenRoot() const {
     return disks_[static_cast<std::size_t>(row)].root;
 }
 
+// The disk that was current stays current when it is still there; otherwise the first one is.
 void LogicalDisk_Form::Fill() {
+    const std::string wasCurrent = ChosenRoot();
     list_->clear();
     disks_ = source_();
-    for (const platform::RemovableDisk& disk : disks_) {
-        list_->addItem(QString::fromUtf8(disk.entry));
+    int current = 0;
+    for (std::size_t i = 0; i < disks_.size(); ++i) {
+        list_->addItem(QString::fromUtf8(disks_[i].entry));
+        if (disks_[i].root == wasCurrent) current = static_cast<int>(i);
     }
-    if (!disks_.empty()) list_->setCurrentRow(0);
     choose_->setEnabled(!disks_.empty());
+    if (disks_.empty()) {
+        ShowNoDiskHint();
+    } else {
+        list_->setCurrentRow(current);
+    }
+    // An empty list has nothing to choose: the focus waits on "Отказаться" meanwhile.
+    list_->setFocusPolicy(disks_.empty() ? Qt::NoFocus : Qt::StrongFocus);
+    if (disks_.empty() && list_->hasFocus()) refuse_->setFocus();
+}
+
+// One line that cannot be chosen, in a smaller font that wraps at word boundaries.
+void LogicalDisk_Form::ShowNoDiskHint() {
+    auto* hint = new QListWidgetItem(QString::fromUtf8(kNoDiskHint), list_);
+    hint->setFlags(Qt::ItemIsEnabled);
+    hint->setFont(FontByHeight(kArial, 22, Bold));
+    list_->setWordWrap(true);
 }
 
 void LogicalDisk_Form::showEvent(QShowEvent* event) {
@@ -68,10 +108,10 @@ void LogicalDisk_Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-// A double click anywhere in the list chooses, as "Выбрать" does.
+// A double click anywhere in the list chooses, as "Выбрать" does; on an empty list it does nothing.
 bool LogicalDisk_Form::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        done(kDiskChosen);
+        if (!ChosenRoot().empty()) done(kDiskChosen);
         return true;
     }
     return QDialog::eventFilter(watched, event);

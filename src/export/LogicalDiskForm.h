@@ -1,8 +1,10 @@
-// The device disk window: a list of the removable disks present when it is shown, "Выбрать" and
-// "Отказаться". Created for one use by the write-to-device command.
+// The device disk window: a list of the removable disks, "Выбрать" and "Отказаться". Created for
+// one use by the write-to-device command. The list is filled when the window is shown and again
+// whenever a disk is plugged in or taken out while it is open; an empty list says what to do.
 #pragma once
 
 #include <QDialog>
+#include <QSocketNotifier>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,12 +20,27 @@ namespace tkx::exporting {
 using DiskSource = std::function<std::vector<platform::RemovableDisk>()>;
 DiskSource MachineDisks();
 
+// Where the window learns that disks came or went: a descriptor that turns ready (as `type` says)
+// on every change. The window closes it.
+struct DiskChanges {
+    int fd = -1;
+    QSocketNotifier::Type type = QSocketNotifier::Exception;
+};
+// The machine's mount table.
+DiskChanges MachineDiskChanges();
+
+// The line an empty list shows.
+inline constexpr const char* kNoDiskHint =
+    "Сменный диск не подключён. Подключите устройство к порту USB: его диск появится здесь сам.";
+
 // Result of the window when a disk is chosen; cancelling gives 0.
 inline constexpr int kDiskChosen = 1;
 
 class LogicalDisk_Form : public QDialog {
 public:
-    explicit LogicalDisk_Form(QWidget* owner, DiskSource disks = MachineDisks());
+    explicit LogicalDisk_Form(QWidget* owner, DiskSource disks = MachineDisks(),
+                              DiskChanges changes = MachineDiskChanges());
+    ~LogicalDisk_Form() override;
 
     // The root folder of the current entry; empty when the list has none.
     std::string ChosenRoot() const;
@@ -34,8 +51,10 @@ protected:
 
 private:
     void Fill();
+    void ShowNoDiskHint();
 
     DiskSource source_;
+    int changesFd_ = -1;
     std::vector<platform::RemovableDisk> disks_;
     QListWidget* list_;
     QPushButton* choose_;

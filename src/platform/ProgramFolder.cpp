@@ -1,10 +1,32 @@
 #include "platform/ProgramFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "platform/FileIo.h"
+
 namespace tkx::platform {
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
 
 std::string ProgramFolder() {
     std::vector<char> buffer(4096);
@@ -12,6 +34,43 @@ std::string ProgramFolder() {
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "./";
     const std::string path(buffer.data(), static_cast<std::size_t>(length));
     return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string DocumentsFolderOf(std::string_view userDirs, const std::string& home) {
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    std::string found;
+    while (!userDirs.empty()) {
+        const std::size_t end = userDirs.find('\n');
+        std::string_view line = userDirs.substr(0, end);
+        userDirs = end == std::string_view::npos ? std::string_view() : userDirs.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        const std::size_t quote = line.find('"');
+        if (quote == std::string_view::npos) continue;
+        const std::string_view value = line.substr(0, quote);
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            found = home + std::string(value.substr(5));
+        } else if (value.starts_with("/")) {
+            found = std::string(value);
+        }
+    }
+    // A documents folder that is the home folder itself means "none" in that file.
+    if (found == home || found == home + "/") return "";
+    return found;
+}
+
+std::string DefaultSaveFolder(const std::string& programFolder) {
+    if (::access(programFolder.c_str(), W_OK | X_OK) == 0) return programFolder;
+    const std::string home = Environment("HOME");
+    std::string config = Environment("XDG_CONFIG_HOME");
+    if (config.empty()) config = home + "/.config";
+    const std::string documents =
+        DocumentsFolderOf(ReadWholeFile(config + "/user-dirs.dirs").data, home);
+    if (IsFolder(documents)) return WithSlash(documents);
+    if (IsFolder(home)) return WithSlash(home);
+    return programFolder;
 }
 
 }  // namespace tkx::platform

@@ -7,6 +7,7 @@
 
 #include "config/AsciiCase.h"
 #include "platform/FileIo.h"
+#include "platform/ProgramFolder.h"
 
 namespace tkx::platform {
 namespace {
@@ -220,8 +221,18 @@ bool WriteSettingsFile(const std::string& path, const RegistryFile& file) {
     return WriteFileSafely(path, file.Text()).ok();
 }
 
+edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder,
+                                  const std::string& defaultSaveFolder) {
+    return edit::LoadSettings(ReadSettingsFile(path), programFolder, defaultSaveFolder);
+}
+
 edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder) {
-    return edit::LoadSettings(ReadSettingsFile(path), programFolder);
+    return LoadSettingsFile(path, programFolder, programFolder);
+}
+
+edit::TParamWork LoadProgramSettings() {
+    const std::string programFolder = ProgramFolder();
+    return LoadSettingsFile(SettingsFilePath(), programFolder, DefaultSaveFolder(programFolder));
 }
 
 bool StoreSettingsFile(const std::string& path, const edit::TParamWork& settings) {

@@ -56,8 +56,15 @@ RegistryFile ReadSettingsFile(const std::string& path);
 // missing. False when it could not be written; the old file is then as it was.
 bool WriteSettingsFile(const std::string& path, const RegistryFile& file);
 
-// The settings record from the settings file (the defaults where it has no value).
+// The settings record from the settings file (the defaults where it has no value; the save folder's
+// default is `defaultSaveFolder`, or the program folder when none is given).
+edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder,
+                                  const std::string& defaultSaveFolder);
 edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder);
+
+// The settings of this user of this program: the user's settings file, with the program's folder
+// and the default save folder of this machine.
+edit::TParamWork LoadProgramSettings();
 
 // Every stored setting into the settings file, keeping what else it holds. False when it could
 // not be written; the old file then stays as it was.

@@ -1,5 +1,7 @@
 #include "platform/RemovableDisks.h"
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +95,10 @@ std::vector<RemovableDisk> RemovableDisks(const std::string& procRoot, const std
         disks.push_back({"Disk " + mount.point + " [сменный диск]", mount.point});
     }
     return disks;
+}
+
+int OpenMountTableWatch(const std::string& procRoot) {
+    return ::open((procRoot + "/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 }  // namespace tkx::platform

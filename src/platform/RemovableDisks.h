@@ -17,6 +17,11 @@ struct RemovableDisk {
 std::vector<RemovableDisk> RemovableDisks(const std::string& procRoot = "/proc",
                                           const std::string& sysRoot = "/sys");
 
+// The mount table of this process opened for watching (-1 when it cannot be): poll() reports every
+// mount and unmount after the call as POLLPRI (with POLLERR), once per change. The caller closes
+// it.
+int OpenMountTableWatch(const std::string& procRoot = "/proc");
+
 // A mount point as /proc/self/mountinfo writes it (blanks and backslashes as \040, \134 ...),
 // decoded.
 std::string DecodeMountField(const std::string& field);

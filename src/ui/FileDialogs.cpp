@@ -1,6 +1,25 @@
 #include "ui/FileDialogs.h"
 
+#include <QDir>
+
 namespace tkx::ui {
+
+QList<QUrl> SidebarPlaces(const QString& saveFolder,
+                          const std::vector<platform::RemovableDisk>& disks) {
+    QList<QUrl> places{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
+    const auto add = [&places](const QString& folder) {
+        if (folder.isEmpty()) return;
+        const QUrl place = QUrl::fromLocalFile(QDir::cleanPath(folder));
+        if (!places.contains(place)) places.push_back(place);
+    };
+    add(saveFolder);
+    for (const platform::RemovableDisk& disk : disks) add(QFile::decodeName(disk.root.c_str()));
+    return places;
+}
+
+void ConfigurationFileDialog::OfferPlaces(const QString& saveFolder) {
+    dialog().setSidebarUrls(SidebarPlaces(saveFolder, platform::RemovableDisks()));
+}
 
 QFileDialog& ConfigurationFileDialog::dialog() {
     if (dialog_) return *dialog_;

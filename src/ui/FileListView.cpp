@@ -25,7 +25,10 @@ QString ColumnText(const edit::ListEntry& entry, int column) {
 FileListView::FileListView(FileListControls controls, Hooks hooks)
     : controls_(controls), hooks_(std::move(hooks)) {
     QTreeWidget* list = controls_.list;
-    list->setSortingEnabled(false);  // sorted here, by bytes
+    // Sorted here, by bytes. Switching the view's own sorting off also switches the header's
+    // clicks off, so they are switched on again afterwards.
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(true);
     list->installEventFilter(this);
     connect(list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });

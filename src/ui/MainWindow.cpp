@@ -22,7 +22,6 @@
 #include "edit/Validation.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
-#include "platform/ProgramFolder.h"
 #include "platform/RegistryFile.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
@@ -203,7 +202,6 @@ void MainWindow::BuildFileListView() {
     fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     fileList_->setHeaderLabels(
         {QStringLiteral("Ш"), QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
-    fileList_->header()->setSectionsClickable(true);
     fileList_->setFont(FontByHeight(kCourierNew, 20, Bold));
     QPalette listPalette = fileList_->palette();
     listPalette.setColor(QPalette::Text, kFileListTextColour);
@@ -252,7 +250,7 @@ void MainWindow::RunStartup() {
     fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     fileList_->hide();
 
-    settings_ = platform::LoadSettingsFile(platform::SettingsFilePath(), platform::ProgramFolder());
+    settings_ = platform::LoadProgramSettings();
     record_.ResetToDefaults();
     const QString name = StartupFileName(arguments_);
     const std::string path = LocalPath(name);
@@ -299,6 +297,7 @@ void MainWindow::OpenCommand() {
 
 void MainWindow::OpenByDialog() {
     if (settings_.listMode) openDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
+    openDialog_.OfferPlaces(ShownPath(settings_.saveFolder));
     const std::optional<QString> name = openDialog_.Choose();
     if (!name) return;
     const std::string path = LocalPath(*name);
@@ -348,6 +347,7 @@ bool MainWindow::TakeConfigurationFromWindow() {
 void MainWindow::SaveCommand() {
     if (!TakeConfigurationFromWindow()) return;
     if (settings_.listMode) saveDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
+    saveDialog_.OfferPlaces(ShownPath(settings_.saveFolder));
     const std::optional<QString> name =
         saveDialog_.Choose(QFile::decodeName(edit::ProposedFileName(settings_, record_).c_str()));
     if (!name) return;

@@ -3,8 +3,10 @@
 #include "export/Commands.h"
 #include "export/ToDevice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QListWidget>
 #include <QPushButton>
@@ -113,8 +115,7 @@ TEST_F(ToDevice, CancellingOrAnEmptyListWritesNothing) {
     }
     disks_.clear();  // the list is filled anew each time the window is shown
     EXPECT_EQ(Run({Look(ModalAnswers::Press("refuseButton"))}).size(), 1u);
-    EXPECT_TRUE(seen_.entries.empty());
-    EXPECT_EQ(seen_.current, -1);
+    EXPECT_EQ(seen_.entries, std::vector<std::string>{kNoDiskHint});  // the hint, no disk
     EXPECT_FALSE(seen_.chooseEnabled);
     EXPECT_EQ(Read("config.ini"), "");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "config.ini"));
@@ -165,6 +166,64 @@ TEST(LogicalDiskForm, LayoutAndFocusColours) {
     refuse->setFocus();
     EXPECT_EQ(toolkit::BackgroundOf(*refuse), toolkit::kFocusColour);
     EXPECT_EQ(toolkit::BackgroundOf(*list), QApplication::palette(list).color(QPalette::Base));
+}
+
+// Disks plugged in and taken out while the window is open show up at once; an empty list says
+// what to do, and a double click on it does nothing.
+TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC), 0);
+    std::vector<platform::RemovableDisk> disks;
+    LogicalDisk_Form window(
+        nullptr, [&] { return disks; }, DiskChanges{pipeFds[0], QSocketNotifier::Read});
+    window.show();
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("diskList"));
+    auto* choose = window.findChild<QPushButton*>(QStringLiteral("chooseButton"));
+    const auto plugged = [&](std::vector<platform::RemovableDisk> now) {
+        disks = std::move(now);
+        ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+        const QString first =
+            disks.empty() ? QString::fromUtf8(kNoDiskHint) : QString::fromUtf8(disks[0].entry);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->item(0)->text() == first; }));
+    };
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Empty: the hint, whole, that cannot be chosen; the focus on "Отказаться".
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("refuseButton"))->hasFocus());
+    ASSERT_EQ(list->count(), 1);
+    QListWidgetItem* hint = list->item(0);
+    EXPECT_EQ(hint->text(), QString::fromUtf8(kNoDiskHint));
+    EXPECT_FALSE(hint->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(choose->isEnabled());
+    const QRect hintRect = list->visualItemRect(hint);
+    const QRect needed = QFontMetrics(hint->font())
+                             .boundingRect(QRect(0, 0, list->viewport()->width(), 10000),
+                                           Qt::TextWordWrap, hint->text());
+    EXPECT_LE(needed.width(), list->viewport()->width());
+    EXPECT_GE(hintRect.height(), needed.height());
+    EXPECT_LE(hintRect.bottom(), list->viewport()->height());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, hintRect.center());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
+
+    plugged({{"Disk /media/a [сменный диск]", "/media/a"}});
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_TRUE(choose->isEnabled());
+    EXPECT_EQ(window.ChosenRoot(), "/media/a");
+
+    // A second disk keeps the current one current.
+    plugged({{"Disk /media/b [сменный диск]", "/media/b"},
+             {"Disk /media/a [сменный диск]", "/media/a"}});
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(window.ChosenRoot(), "/media/a");
+
+    plugged({});
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(choose->isEnabled());
+    EXPECT_EQ(window.ChosenRoot(), "");
+    ::close(pipeFds[1]);
 }
 
 }  // namespace

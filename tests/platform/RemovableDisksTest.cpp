@@ -1,6 +1,11 @@
 #include "platform/RemovableDisks.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +110,36 @@ TEST(RemovableDisks, OffersRemovableAndUsbDisksInMountOrder) {
 TEST(RemovableDisks, NoneWithoutMountTable) {
     test::TempDir temp;
     EXPECT_TRUE(RemovableDisks(temp / "proc", temp / "sys").empty());
+}
+
+// The watch reports a mount as it happens: tried in a child with a mount namespace of its own, so
+// that the machine's mounts stay as they are. Where no namespace may be made, there is nothing to
+// try.
+TEST(RemovableDisks, TheMountTableWatchReportsAMount) {
+    const test::TempDir folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::_exit(77);
+        }
+        const int fd = OpenMountTableWatch();
+        if (fd < 0) ::_exit(1);
+        pollfd watch{fd, POLLPRI, 0};
+        if (::poll(&watch, 1, 0) != 0) ::_exit(2);  // nothing changed yet
+        if (::mount("tkx40", folder.path().c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(77);
+        if (::poll(&watch, 1, 1000) != 1 || !(watch.revents & POLLPRI)) ::_exit(3);
+        if (::poll(&watch, 1, 0) != 0) ::_exit(4);  // reported once
+        ::umount(folder.path().c_str());
+        if (::poll(&watch, 1, 1000) != 1 || !(watch.revents & POLLPRI)) ::_exit(5);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace may be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The main of the window tests: one application for all of them, with the program's focus
-// highlight, as tkx40cfg has it, and program settings of their own.
+// highlight and Qt's Russian texts, as tkx40cfg has them, and program settings of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "support/TempDir.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Translation.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", settingsHome.path().c_str());
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
+    tkx::toolkit::InstallQtTranslation(app);
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
 #include "toolkit/MaskedEdit.h"
+#include "ui/FileDialogs.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/Titles.h"
@@ -90,9 +93,18 @@ protected:
         return window_->findChild<toolkit::MaskedEdit*>(QString::fromLatin1(name))->Bytes();
     }
     void Click(const char* name) {
-        window_->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        QTest::mouseClick(window_->findChild<QPushButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
     }
     QTreeWidget* List() { return window_->findChild<QTreeWidget*>("fileList"); }
+    // A mouse click in the middle of the column's header section.
+    void ClickHeader(int column) {
+        QHeaderView* header = List()->header();
+        const QPoint middle(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    }
     std::string Counter() {
         return window_->findChild<QLabel*>("positionCounter")->text().toStdString();
     }
@@ -228,6 +240,78 @@ TEST_F(FilesTest, SaveProposesTheMaskNameAndWritesTheText) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "x.ini"));
 }
 
+TEST(FileDialogs, SidebarHoldsTheSaveFolderAndEveryRemovableDisk) {
+    const QUrl computer(QStringLiteral("file:"));
+    const QUrl home = QUrl::fromLocalFile(QDir::homePath());
+    EXPECT_EQ(SidebarPlaces(QStringLiteral("/srv/cfg/"),
+                            {{"Disk /media/a [сменный диск]", "/media/a"},
+                             {"Disk /media/Б В [сменный диск]", "/media/Б В"}}),
+              (QList<QUrl>{computer, home, QUrl::fromLocalFile(QStringLiteral("/srv/cfg")),
+                           QUrl::fromLocalFile(QStringLiteral("/media/a")),
+                           QUrl::fromLocalFile(QStringLiteral("/media/Б В"))}));
+    // Each place once.
+    EXPECT_EQ(SidebarPlaces(QDir::homePath() + "/", {{"Disk /media/a [сменный диск]", "/media/a"},
+                                                     {"Disk /media/a [сменный диск]", "/media/a"}}),
+              (QList<QUrl>{computer, home, QUrl::fromLocalFile(QStringLiteral("/media/a"))}));
+}
+
+// Qt's own dialog texts speak Russian like the rest of the program, whatever the locale, and the
+// side bar offers the save folder.
+TEST_F(FilesTest, SaveDialogSpeaksRussianAndOffersTheSaveFolder) {
+    const std::string file = dir_ / "old.ini";
+    WriteFile(file, "old");
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    window_->Settings().saveFolder = dir_.path();
+    std::vector<QString> dialogTexts;
+    std::vector<QString> questionButtons;
+    QList<QUrl> places;
+    ModalAnswers answers({
+        [&](QDialog& d) {
+            places = static_cast<QFileDialog&>(d).sidebarUrls();
+            for (const auto* button : d.findChildren<QPushButton*>()) {
+                if (button->isVisible()) dialogTexts.push_back(button->text());
+            }
+            for (const auto* label : d.findChildren<QLabel*>()) {
+                if (label->isVisible()) dialogTexts.push_back(label->text());
+            }
+            ChooseFile(file)(d);
+        },
+        [&](QDialog& d) {
+            for (const auto* button : d.findChildren<QPushButton*>()) {
+                questionButtons.push_back(button->text().remove('&'));
+            }
+            Replace()(d);
+        },
+        ModalAnswers::Press("continueButton"),
+    });
+    Click("saveButton");
+    ASSERT_EQ(answers.seen().size(), 3u);
+    const auto has = [](const std::vector<QString>& texts, const QString& wanted) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const QString& t) { return t.contains(wanted); });
+    };
+    EXPECT_TRUE(has(dialogTexts, QStringLiteral("Сохранить"))) << dialogTexts.size();
+    EXPECT_TRUE(has(dialogTexts, QStringLiteral("Отмена")));
+    EXPECT_FALSE(has(dialogTexts, QStringLiteral("Cancel")));
+    EXPECT_FALSE(has(dialogTexts, QStringLiteral("Look in")));
+    EXPECT_FALSE(has(dialogTexts, QStringLiteral("File name")));
+    const std::string question = answers.seen()[1].texts.empty() ? "" : answers.seen()[1].texts[0];
+    EXPECT_EQ(question.find("already exists"), std::string::npos) << question;
+    EXPECT_TRUE(has(questionButtons, QStringLiteral("Да")));
+    EXPECT_TRUE(has(questionButtons, QStringLiteral("Нет")));
+    EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(dir_.path()))));
+
+    // The fields' context menu.
+    auto* field = window_->findChild<toolkit::MaskedEdit*>("phoneField1");
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    std::vector<QString> items;
+    for (const QAction* action : menu->actions()) items.push_back(action->text().remove('&'));
+    EXPECT_TRUE(has(items, QStringLiteral("Копировать")));
+    EXPECT_TRUE(has(items, QStringLiteral("Вставить")));
+    EXPECT_FALSE(has(items, QStringLiteral("Copy")));
+    EXPECT_FALSE(has(items, QStringLiteral("Select All")));
+}
+
 TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
     const std::string file = dir_ / "locked.ini";
     WriteFile(file, "old");
@@ -330,9 +414,11 @@ TEST_F(FileListTest, EncryptedFirstSortingAndOpeningByEnter) {
         return texts;
     };
     EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Файл"}));
-    emit List()->header()->sectionClicked(2);
+    ClickHeader(2);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Имя файла(Z-A)"}));
-    emit List()->header()->sectionClicked(2);
+    EXPECT_EQ(ListColumn(2),
+              (std::vector<std::string>{"z.cry", "b.ini", "a.ini", "C.ini", "A.CRY"}));
+    ClickHeader(2);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Ш", "Идентификатор", "Имя файла(A-Z)"}));
     EXPECT_EQ(ListColumn(2),
               (std::vector<std::string>{"A.CRY", "C.ini", "a.ini", "b.ini", "z.cry"}));
