@@ -5,6 +5,9 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#ifdef TKX40_PRINT_PROGRAM
+#include "cli/PrintRelay.h"
+#endif
 #include "config/Version.h"
 
 namespace {
@@ -47,6 +50,9 @@ int main(int argc, char** argv) {
         std::cout << "tkx40ctl " << tkx::config::kVersion << "\n";
         return tkx::cli::ExitOk;
     }
+#ifdef TKX40_PRINT_PROGRAM
+    if (const auto code = tkx::cli::HandOverToPrintProgram(args[0], argv)) return *code;
+#endif
     for (const auto& command : Commands()) {
         if (command.name != args[0]) continue;
         std::string error;

@@ -52,6 +52,28 @@ std::set<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Only print needs Qt: every other command starts without loading it, and print hands the whole
+// command line to the program that has it.
+TEST_F(PrintCommand, OnlyPrintLoadsQt) {
+    const auto loadsQt = [&](const std::string& args) {
+        const Outcome run = Run("LD_DEBUG=libs " + std::string(TKX40CTL) + " " + args);
+        return run.err.find("libQt6") != std::string::npos;
+    };
+    EXPECT_FALSE(loadsQt("--version"));
+    EXPECT_FALSE(loadsQt("id " + Fixture("sample.ini")));
+    EXPECT_FALSE(loadsQt("text " + Fixture("sample.ini")));
+    EXPECT_TRUE(loadsQt("print " + Fixture("full.ini") + " --pdf " + (temp_ / "x.pdf")));
+
+    // A tkx40ctl without its print program beside it or installed says so.
+    const std::string alone = temp_ / "tkx40ctl";
+    ASSERT_EQ(Run("cp " + std::string(TKX40CTL) + " " + alone).exit, 0);
+    const Outcome run =
+        Run(alone + " print " + Fixture("full.ini") + " --pdf " + (temp_ / "y.pdf"));
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find("tkx40ctl: cannot print: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tkx40ctl-print cannot be started"), std::string::npos) << run.err;
+}
+
 TEST_F(PrintCommand, PdfHoldsTheWholeSheet) {
     const std::string pdf = temp_ / "sheet.pdf";
     const Outcome run = Ctl("print " + Fixture("full.ini") + " --pdf " + pdf);

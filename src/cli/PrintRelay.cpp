@@ -1,0 +1,31 @@
+#include "cli/PrintRelay.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "cli/ExitCode.h"
+#include "platform/FileIo.h"
+#include "platform/ProgramFolder.h"
+
+namespace tkx::cli {
+
+std::string PrintProgramPath() {
+    const std::string folder = platform::ProgramFolder();
+    const std::string beside = folder + "tkx40ctl-print";
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    return folder + "../libexec/tkx40/tkx40ctl-print";
+}
+
+std::optional<int> HandOverToPrintProgram(const std::string& command, char** argv) {
+    if (command != "print") return std::nullopt;
+    const std::string program = PrintProgramPath();
+    ::execv(program.c_str(), argv);
+    const int error = errno;
+    std::cerr << "tkx40ctl: cannot print: " << program << " cannot be started ("
+              << platform::ErrorText(error) << ")\n";
+    return ExitUsageOrIo;
+}
+
+}  // namespace tkx::cli
