@@ -1,16 +1,19 @@
-// Process start to the main window shown (offscreen): tkx40cfg against a bare Qt window program
-// built the same way. Each run starts the program, which quits as soon as its window is shown.
+// Process start to the main window shown: tkx40cfg against a bare Qt window program of the same
+// size built the same way, side by side, and the peak memory of both. Offscreen by default; with
+// TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under xvfb-run) on an X server, where "shown"
+// means the window was mapped.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-extern char** environ;
+#include "PairedRatio.h"
+#include "Processes.h"
 
 namespace {
+
+using tkx::bench::RunProgram;
 
 // An empty working folder, so that tkx40cfg finds no start-up file; also the programs' runtime
 // folder (mkdtemp makes it private, as Qt wants it).
@@ -21,35 +24,34 @@ void EnterEmptyFolder() {
     }();
     std::filesystem::current_path(folder);
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
 }
 
-void StartToShown(benchmark::State& state, const char* program) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+void StartToShown(benchmark::State& state) {
+    const char* platform = std::getenv("TKX40_BENCH_PLATFORM");
+    ::setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     ::setenv("TKX40_QUIT_WHEN_SHOWN", "1", 1);
     EnterEmptyFolder();
-    for (auto _ : state) {
-        pid_t pid = 0;
-        char* argv[] = {const_cast<char*>(program), nullptr};
-        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            return;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            return;
-        }
-    }
+    long oursKiB = 0, bareKiB = 0;
+    bool ok = true;
+    tkx::bench::ReportPairedRatio(
+        state,
+        [&] {
+            const auto run = RunProgram({TKX40CFG_PATH});
+            ok = ok && run.ok;
+            oursKiB = std::max(oursKiB, run.peakKiB);
+        },
+        [&] {
+            const auto run = RunProgram({BARE_WINDOW_PATH});
+            ok = ok && run.ok;
+            bareKiB = std::max(bareKiB, run.peakKiB);
+        });
+    if (!ok) state.SkipWithError("a program failed");
+    state.counters["memory_ratio"] = bareKiB ? static_cast<double>(oursKiB) / bareKiB : 0;
+    state.counters["ours_peak_MiB"] = oursKiB / 1024.0;
+    state.counters["baseline_peak_MiB"] = bareKiB / 1024.0;
 }
 
-BENCHMARK_CAPTURE(StartToShown, tkx40cfg, TKX40CFG_PATH)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
-BENCHMARK_CAPTURE(StartToShown, bare_qt_window, BARE_WINDOW_PATH)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
+BENCHMARK(StartToShown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,0 +1,87 @@
+// tkx40ctl against the floor of its work, side by side: `id` of an encrypted file against a C
+// program that reads the file's first 100 bytes, and `list` of a folder of 10,000 files against a
+// C program that makes one pass over the folder and reads what the list needs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "PairedRatio.h"
+#include "Processes.h"
+
+namespace {
+
+using tkx::bench::RunProgram;
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tkx40-bench-XXXXXX");
+        return std::string(::mkdtemp(pattern.data()) != nullptr ? pattern : ".");
+    }();
+    return folder;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// An encrypted file's plain head: the signature line and the identifier; the rest is not read.
+std::string EncryptedHead(int number) {
+    std::string id = std::to_string(100000000000 + number);
+    return "TKX40kHz-GPRS\r\nTKX40CRY01" + id + std::string(200, '\x5a');
+}
+
+const std::string& ListFolder(int files) {
+    static const std::string folder = [files] {
+        const std::string path = Folder() + "/list";
+        std::filesystem::create_directories(path);
+        for (int i = 0; i < files; ++i) {
+            if (i % 4 == 0) {
+                Write(path + "/f" + std::to_string(i) + ".cry", EncryptedHead(i));
+            } else {
+                Write(path + "/f" + std::to_string(i) + ".ini",
+                      "gi-" + std::to_string(100000 + i) + "$\r\ngd-030.090$\r\n");
+            }
+        }
+        return path;
+    }();
+    return folder;
+}
+
+void IdOfEncryptedFile(benchmark::State& state) {
+    const std::string file = Folder() + "/one.cry";
+    Write(file, EncryptedHead(7));
+    bool ok = true;
+    tkx::bench::ReportPairedRatio(
+        state,
+        [&] {
+            ok = RunProgram({TKX40CTL_PATH, "id", file}).ok && ok;
+        },
+        [&] {
+            ok = RunProgram({FLOOR_HEAD_PATH, file}).ok && ok;
+        },
+        41);
+    if (!ok) state.SkipWithError("a program failed");
+}
+
+void ListOfAFolder(benchmark::State& state) {
+    const std::string& folder = ListFolder(10000);
+    bool ok = true;
+    tkx::bench::ReportPairedRatio(
+        state,
+        [&] {
+            ok = RunProgram({TKX40CTL_PATH, "list", folder}).ok && ok;
+        },
+        [&] {
+            ok = RunProgram({FLOOR_LIST_PATH, folder}).ok && ok;
+        },
+        21);
+    if (!ok) state.SkipWithError("a program failed");
+}
+
+BENCHMARK(IdOfEncryptedFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListOfAFolder)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
