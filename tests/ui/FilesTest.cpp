@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -64,6 +65,9 @@ Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
     return [path, proposed](QDialog& d) {
         auto* name = d.findChild<QLineEdit*>("fileNameEdit");
         if (proposed) *proposed = name->text().toStdString();
+        // The dialog lives on and keeps the file chosen last selected in its list, which would
+        // win over the typed name unless the name field had the focus.
+        if (auto* list = d.findChild<QAbstractItemView*>("listView")) list->clearSelection();
         name->setText(QString::fromStdString(path));
         // Accepted once this answer is over, so that a question it raises can be answered too.
         QTimer::singleShot(0, &d, [&d] { d.accept(); });
