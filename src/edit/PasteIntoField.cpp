@@ -7,11 +7,15 @@
 namespace tkx::edit {
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+// Blanks, line ends and other control characters around a pasted text, unless the field takes
+// them (a key's blanks are part of it).
+std::string_view Trimmed(std::string_view text, const FieldRules& rules) {
+    const auto around = [&rules](char c) {
+        return static_cast<unsigned char>(c) <= ' ' &&
+               !(rules.input && c != kBackspace && rules.input->allowed.Contains(c));
+    };
+    while (!text.empty() && around(text.front())) text.remove_prefix(1);
+    while (!text.empty() && around(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -82,7 +86,7 @@ std::optional<std::string> DottedGroups(const FormatRule& rule, std::string_view
 }  // namespace
 
 std::optional<std::string> WholeValueOf(const FieldRules& rules, std::string_view pasted) {
-    const std::string_view text = Trimmed(pasted);
+    const std::string_view text = Trimmed(pasted, rules);
     if (text.empty()) return std::nullopt;
     switch (rules.whole) {
         case WholeValue::None:

@@ -14,7 +14,7 @@
 namespace tkx::edit {
 
 // The field's whole value that `pasted` stands for, normalised; nothing when it reads as none.
-// Blanks and line ends around the text do not count.
+// Blanks and line ends around the text do not count, unless the field takes them.
 std::optional<std::string> WholeValueOf(const FieldRules& rules, std::string_view pasted);
 
 // The field after `pasted` was put in at its caret (over its selection).

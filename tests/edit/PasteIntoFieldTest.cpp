@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"PhoneWithBlanksTyped", FieldKind::Phone, "", 0, 0, "+7 912 345-67-89",
                   "+79123456789", 12},
         PasteCase{"BalanceCode", FieldKind::BalanceCode, "*100#", 0, 0, "*102#", "*102#", 5},
-        PasteCase{"KeyWithInnerBlank", FieldKind::ConfigurationKey, "OLD", 1, 0, " my key\n",
-                  "my key", 6},
+        PasteCase{"KeyKeepsItsBlanks", FieldKind::ConfigurationKey, "OLD", 1, 0, " my key\n",
+                  " my key", 7},
         PasteCase{"KeyWithSymbolsTyped", FieldKind::ConfigurationKey, "", 0, 0, "a-b.c", "abc", 3},
         // Free texts: put in over the selection, the characters the configuration text cannot
         // carry left out.
