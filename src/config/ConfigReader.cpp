@@ -45,6 +45,14 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// A text value is one word, and a word that runs into a blank ends with it: on a line the writer
+// filled up to 45 characters, or before a line end. Those blanks are the line's, not the value's
+// (a value made only of them is empty); a blank in front of the value stays.
+std::string WithoutEndBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 class Analyser {
 public:
     explicit Analyser(TLexPipe& lexer) : lexer_(lexer) {}
@@ -81,7 +89,7 @@ private:
         const TLexema& lexeme = lexer_.Next(ModeText);
         switch (lexeme.Kind) {
             case LexWord:
-                slot.Text[0] = lexeme.Text;
+                slot.Text[0] = WithoutEndBlanks(lexeme.Text);
                 return true;
             case LexLineEnd:
                 slot.Text[0].clear();

@@ -11,35 +11,53 @@ CharSet WithBackspace(std::string_view spec) { return CharSet::Of(std::string(sp
 FormatRule Number(int digits) { return {Digits(), '\0', '0', digits, -digits}; }
 InputRule NumberInput(int digits) { return {WithBackspace("0-9"), digits, '0', digits + 1}; }
 
+// What a text line of the configuration cannot carry: a text value ends at a blank, a "$", a
+// ";" or a line end, and a character of code 0 ends the whole text.
+CharSet NotCarried(std::string_view more) {
+    constexpr std::string_view kEndsValue{"\0\r\n $;", 6};
+    return CharSet::Of(std::string(kEndsValue) + std::string(more));
+}
+
 const std::array<FieldSpec, kFieldKindCount>& Table() {
     static const std::array<FieldSpec, kFieldKindCount> table{{
         {FieldKind::SmsPassword, Page::General, 1, "",
-         InputRule{WithBackspace("0-9A-Za-z"), 5, '0', 6}, std::nullopt},
+         InputRule{WithBackspace("0-9A-Za-z"), 5, '0', 6}, std::nullopt, WholeValue::Fitting},
         {FieldKind::ConfigurationKey, Page::General, 1, "",
-         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt},
+         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt, WholeValue::Fitting},
         {FieldKind::OldKey, Page::General, 1, "",
-         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt},
+         InputRule{WithBackspace("0-9A-Za-z "), 32, '\0', 33}, std::nullopt, WholeValue::Fitting},
         {FieldKind::Phone, Page::General, 2, "", InputRule{WithBackspace("0-9+"), 17, '\0', 18},
-         std::nullopt},
+         std::nullopt, WholeValue::Fitting},
         {FieldKind::BalanceCode, Page::General, 2, "",
-         InputRule{WithBackspace("0-9#*+"), 17, '\0', 18}, std::nullopt},
-        {FieldKind::BalancePeriod, Page::General, 2, "00", NumberInput(2), Number(2)},
+         InputRule{WithBackspace("0-9#*+"), 17, '\0', 18}, std::nullopt, WholeValue::Fitting},
+        {FieldKind::BalancePeriod, Page::General, 2, "00", NumberInput(2), Number(2),
+         WholeValue::Number},
         {FieldKind::Identifier, Page::Protocol, 1, "0000-0000-0000",
          InputRule{WithBackspace("0-9A-Fa-f"), 14, '0', 5},
-         FormatRule{HexDigits(), '-', '0', 4, 12}},
+         FormatRule{HexDigits(), '-', '0', 4, 12}, WholeValue::HexDigits},
         {FieldKind::KeyRow, Page::Protocol, 4, "00-00-00-00-00-00-00-00",
          InputRule{WithBackspace("0-9A-Fa-f"), 23, '0', 3},
-         FormatRule{HexDigits(), '-', '0', 2, 16}},
-        {FieldKind::Period, Page::Protocol, 2, "000", NumberInput(3), Number(3)},
-        {FieldKind::AnswerWait, Page::Protocol, 1, "00", NumberInput(2), Number(2)},
-        {FieldKind::NoAnswerCount, Page::Protocol, 1, "00", NumberInput(2), Number(2)},
+         FormatRule{HexDigits(), '-', '0', 2, 16}, WholeValue::HexDigits},
+        {FieldKind::Period, Page::Protocol, 2, "000", NumberInput(3), Number(3),
+         WholeValue::Number},
+        {FieldKind::AnswerWait, Page::Protocol, 1, "00", NumberInput(2), Number(2),
+         WholeValue::Number},
+        {FieldKind::NoAnswerCount, Page::Protocol, 1, "00", NumberInput(2), Number(2),
+         WholeValue::Number},
         {FieldKind::GprsActivity, Page::Gprs, 1, "", std::nullopt, std::nullopt},
-        {FieldKind::Apn, Page::Gprs, 2, "", std::nullopt, std::nullopt},
-        {FieldKind::Login, Page::Gprs, 2, "", std::nullopt, std::nullopt},
-        {FieldKind::Password, Page::Gprs, 2, "", std::nullopt, std::nullopt},
+        // The point of an APN is written as a comma, so a comma would come back as a point.
+        {FieldKind::Apn, Page::Gprs, 2, "", std::nullopt, std::nullopt, WholeValue::None,
+         NotCarried(",")},
+        // A point ends the value of these lines.
+        {FieldKind::Login, Page::Gprs, 2, "", std::nullopt, std::nullopt, WholeValue::None,
+         NotCarried(".")},
+        {FieldKind::Password, Page::Gprs, 2, "", std::nullopt, std::nullopt, WholeValue::None,
+         NotCarried(".")},
         {FieldKind::ServerAddress, Page::Gprs, 3, "000.000.000.000",
-         InputRule{WithBackspace("0-9"), 16, '0', 4}, FormatRule{Digits(), '.', '0', 3, 12}},
-        {FieldKind::ServerPort, Page::Gprs, 3, "00000", NumberInput(5), Number(5)},
+         InputRule{WithBackspace("0-9"), 16, '0', 4}, FormatRule{Digits(), '.', '0', 3, 12},
+         WholeValue::DottedGroups},
+        {FieldKind::ServerPort, Page::Gprs, 3, "00000", NumberInput(5), Number(5),
+         WholeValue::Number},
     }};
     return table;
 }

@@ -23,6 +23,25 @@ struct InputRule {
     int stride = 0;
 };
 
+// What a pasted text must look like to be taken as the field's whole value (surrounding blanks
+// and line ends aside).
+enum class WholeValue {
+    None,          // no such reading: a paste is inserted like typing
+    Fitting,       // the input rule's characters, no more than its position limit: taken as is
+    Number,        // one up to |width| digits: padded on the left
+    HexDigits,     // exactly |width| hexadecimal digits, with or without one separator between
+    DottedGroups,  // |width| / group length groups of one up to group length digits, separated by
+                   // the normalising rule's separator: each group padded on the left
+};
+
+// Everything a field does with the characters it is given.
+struct FieldRules {
+    std::optional<InputRule> input;       // none: any character the edit control takes...
+    std::optional<FormatRule> normalise;  // none: the text stays as typed
+    WholeValue whole = WholeValue::None;
+    CharSet refused;  // ...except these, which the configuration text cannot carry back
+};
+
 struct FieldSpec {
     FieldKind kind;
     Page page;
@@ -30,6 +49,10 @@ struct FieldSpec {
     std::string_view initial;        // the text at creation
     std::optional<InputRule> input;  // none: any character the edit control takes
     std::optional<FormatRule> normalise;  // none: the text stays as typed
+    WholeValue whole = WholeValue::None;
+    CharSet refused{};  // for a field without an input rule
+
+    FieldRules Rules() const { return {input, normalise, whole, refused}; }
 };
 
 // Every field, in the order of the pages.

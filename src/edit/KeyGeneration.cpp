@@ -2,33 +2,25 @@
 
 namespace tkx::edit {
 
-int RandomGenerator::NextRandom(int n) {
-    seed_ = seed_ * 134775813u + 1u;
-    return static_cast<int>((static_cast<std::uint64_t>(seed_) * static_cast<std::uint32_t>(n)) >>
-                            32);
-}
-
-void RandomGenerator::Reseed(std::uint32_t counter) {
-    seed_ = counter;
-    NextRandom(16);
-}
-
-RandomGenerator& ProgramRandom() {
-    static RandomGenerator generator;
-    return generator;
-}
-
-std::array<std::string, kKeyRows> GenerateChannelKey(RandomGenerator& random) {
+std::array<std::string, kKeyRows> ChannelKeyRows(
+    std::span<const unsigned char, kChannelKeyBytes> bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    constexpr int kDigitsPerRow = 16;
+    constexpr std::size_t kBytesPerRow = kChannelKeyBytes / kKeyRows;
     std::array<std::string, kKeyRows> rows;
-    for (std::string& row : rows) {
-        for (int i = 1; i <= kDigitsPerRow; ++i) {
-            row += kDigits[random.NextRandom(16)];
-            if (i % 2 == 0 && i < kDigitsPerRow) row += '-';
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        for (std::size_t i = 0; i < kBytesPerRow; ++i) {
+            const unsigned char byte = bytes[k * kBytesPerRow + i];
+            if (i > 0) rows[k] += '-';
+            rows[k] += kDigits[byte >> 4];
+            rows[k] += kDigits[byte & 0x0F];
         }
     }
     return rows;
+}
+
+MessageTexts NoRandomMessage() {
+    return {"Ошибка генерации ключа шифрации",
+            "Система не выдала случайные числа,\r\nключ не изменён. Повторите генерацию"};
 }
 
 }  // namespace tkx::edit

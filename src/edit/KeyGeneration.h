@@ -1,33 +1,27 @@
-// Random channel keys: the program's pseudo-random generator, re-seeded from a clock so that a
-// generated key depends on the moment of the click, and the four key rows drawn from it.
+// The channel key that "Генерация" draws: four rows of sixteen upper-case hexadecimal digits,
+// "0A-1B-…", made from random bytes that the caller takes from the system's cryptographic
+// generator (tests give fixed ones).
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "config/ParamTable.h"
+#include "edit/SaveMessages.h"
 
 namespace tkx::edit {
 
-class RandomGenerator {
-public:
-    // A linear congruential step, then floor(seed * n / 2^32) of the new seed: 0..n-1.
-    int NextRandom(int n);
-    // A new seed from a counter reading; one value is drawn and thrown away.
-    void Reseed(std::uint32_t counter);
-    std::uint32_t Seed() const { return seed_; }
-
-private:
-    std::uint32_t seed_ = 0;
-};
-
-// The generator shared by the whole program.
-RandomGenerator& ProgramRandom();
-
 inline constexpr int kKeyRows = config::SlotCount(config::Item::ChannelKey);
+// Two hexadecimal digits per byte, sixteen digits per row.
+inline constexpr std::size_t kChannelKeyBytes = kKeyRows * 8;
 
-// Four key rows of sixteen upper-case hexadecimal digits, as "0A-1B-…", from 64 consecutive draws.
-std::array<std::string, kKeyRows> GenerateChannelKey(RandomGenerator& random);
+// Row k takes bytes 8(k-1) .. 8k-1, each as two digits, high half first.
+std::array<std::string, kKeyRows> ChannelKeyRows(
+    std::span<const unsigned char, kChannelKeyBytes> bytes);
+
+// What the window says when the system gives no random bytes; the key rows are left as they are.
+MessageTexts NoRandomMessage();
 
 }  // namespace tkx::edit

@@ -1,8 +1,19 @@
 #include "toolkit/MaskedEdit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <algorithm>
 
 #include "edit/FilterFieldKey.h"
+#include "edit/PasteIntoField.h"
 #include "toolkit/Cp1251Text.h"
 
 namespace tkx::toolkit {
@@ -11,17 +22,24 @@ namespace {
 constexpr Qt::KeyboardModifiers kShortcutModifiers =
     Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+edit::FieldRules KeyFieldRules(const edit::InputRule& input) {
+    edit::FieldRules rules;
+    rules.input = input;
+    rules.whole = edit::WholeValue::Fitting;
+    return rules;
+}
+
 }  // namespace
 
 MaskedEdit::MaskedEdit(const edit::FieldSpec& spec, QWidget* parent)
-    : QLineEdit(parent), input_(spec.input), normalise_(spec.normalise) {
-    if (input_) setAttribute(Qt::WA_InputMethodEnabled, false);  // every character as a key
+    : QLineEdit(parent), rules_(spec.Rules()) {
+    if (rules_.input) setAttribute(Qt::WA_InputMethodEnabled, false);  // every character as a key
     connect(this, &QLineEdit::textChanged, this, [this] { Normalise(); });
     SetBytes(std::string(spec.initial));
 }
 
 MaskedEdit::MaskedEdit(const edit::InputRule& input, QWidget* parent)
-    : QLineEdit(parent), input_(input) {
+    : QLineEdit(parent), rules_(KeyFieldRules(input)) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, [this] { Normalise(); });
 }
@@ -32,22 +50,19 @@ void MaskedEdit::SetBytes(const std::string& bytes) { setText(FromCp1251(bytes))
 
 void MaskedEdit::Normalise() {
     const QString current = text();
-    QString wanted = Representable(current);
-    if (normalise_) {
-        std::string bytes = ToCp1251(wanted);
-        edit::FormatField(bytes, *normalise_, true);
-        wanted = FromCp1251(bytes);
-    }
-    if (wanted == current) return;
-    const int caret = cursorPosition();
-    setText(wanted);  // reports one more change, which finds nothing to do
-    setCursorPosition(std::min(caret, static_cast<int>(wanted.size())));
+    edit::EditState wanted =
+        edit::WithoutRefused(rules_, {ToCp1251(Representable(current)), cursorPosition(), 0});
+    if (rules_.normalise) edit::FormatField(wanted.text, *rules_.normalise, true);
+    const QString shown = FromCp1251(wanted.text);
+    if (shown == current) return;
+    setText(shown);  // reports one more change, which finds nothing to do
+    setCursorPosition(std::min(wanted.caret, static_cast<int>(shown.size())));
 }
 
 void MaskedEdit::Filter(char typed) {
     edit::EditState state{Bytes(), hasSelectedText() ? selectionStart() : cursorPosition(),
                           static_cast<int>(selectedText().size())};
-    const edit::KeyAction action = edit::FilterFieldKey(state, typed, *input_);
+    const edit::KeyAction action = edit::FilterFieldKey(state, typed, *rules_.input);
     if (action.state != state) {
         if (action.state.text != state.text) setText(FromCp1251(action.state.text));
         setSelection(action.state.caret, action.state.selectionLength);
@@ -56,9 +71,22 @@ void MaskedEdit::Filter(char typed) {
     if (action.process) insert(FromCp1251(std::string(1, *action.process)));
 }
 
+void MaskedEdit::Paste(const QString& pasted) {
+    if (isReadOnly()) return;
+    const edit::EditState state{Bytes(), hasSelectedText() ? selectionStart() : cursorPosition(),
+                                static_cast<int>(selectedText().size())};
+    const edit::EditState after = edit::PasteIntoField(rules_, state, ToCp1251(pasted));
+    if (after.text != state.text) setText(FromCp1251(after.text));
+    setCursorPosition(std::min(after.caret, static_cast<int>(text().size())));
+}
+
 void MaskedEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        Paste(QGuiApplication::clipboard()->text());
+        return event->accept();
+    }
     if ((event->modifiers() & kShortcutModifiers) != 0) return QLineEdit::keyPressEvent(event);
-    if (input_ && event->key() == Qt::Key_Backspace) {
+    if (rules_.input && event->key() == Qt::Key_Backspace) {
         Filter(edit::kBackspace);
         return event->accept();
     }
@@ -66,8 +94,48 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     if (typed.isEmpty() || !typed.at(0).isPrint()) return QLineEdit::keyPressEvent(event);
     char byte = 0;
     if (!TypedByte(typed, byte)) return event->accept();  // no Windows-1251 character: refused
-    if (!input_) return QLineEdit::keyPressEvent(event);
+    if (!rules_.input) {
+        if (rules_.refused.Contains(byte)) return event->accept();
+        return QLineEdit::keyPressEvent(event);
+    }
     Filter(byte);
+    event->accept();
+}
+
+// The edit field's own menu, whose paste goes through the paste rule.
+void MaskedEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        // The paste entry is the one connected to the edit field's own paste.
+        // (Qt connects it by name in some versions, by member in others.)
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this,
+                    [this] { Paste(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+// The middle button pastes the selection of the desktops that have one.
+void MaskedEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        Paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return event->accept();
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// A dropped text is pasted where it is dropped; the place it came from keeps it.
+void MaskedEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) return event->ignore();
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);  // hides the drop caret
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    Paste(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 

@@ -1,11 +1,12 @@
-// A single-line edit field with the two rules of the configurator's fields: every typed character
-// goes through the input rule before the control acts on it, and the normalising rule runs after
-// every change of the text (typing, pasting, the program), keeping the caret where the rules put
-// it. Only characters that Windows-1251 can hold are ever taken.
+// A single-line edit field with the rules of the configurator's fields: every typed character
+// goes through the input rule before the control acts on it, a pasted or dropped text goes
+// through the paste rule, the characters the configuration text cannot carry are refused however
+// they come, and the normalising rule runs after every change of the text (typing, pasting, the
+// program), keeping the caret where the rules put it. Only characters that Windows-1251 can hold
+// are ever taken.
 #pragma once
 
 #include <QLineEdit>
-#include <optional>
 #include <string>
 
 #include "edit/FieldTable.h"
@@ -15,7 +16,7 @@ namespace tkx::toolkit {
 class MaskedEdit : public QLineEdit {
 public:
     MaskedEdit(const edit::FieldSpec& spec, QWidget* parent);
-    // A field with an input rule alone, empty at first.
+    // A field with an input rule alone, empty at first; a paste that fits the rule is its value.
     MaskedEdit(const edit::InputRule& input, QWidget* parent);
 
     // The text as Windows-1251 bytes, and setting it (the normalising rule applies).
@@ -24,13 +25,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Normalise();
     void Filter(char typed);
+    // Puts a pasted or dropped text in at the caret, through the paste rule.
+    void Paste(const QString& pasted);
 
-    std::optional<edit::InputRule> input_;
-    std::optional<edit::FormatRule> normalise_;
+    edit::FieldRules rules_;
 };
 
 }  // namespace tkx::toolkit

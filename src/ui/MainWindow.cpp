@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <array>
 
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -20,7 +21,6 @@
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
 #include "edit/Validation.h"
-#include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/RegistryFile.h"
 #include "toolkit/Fonts.h"
@@ -40,7 +40,6 @@ using toolkit::FontByHeight;
 using toolkit::kArial;
 using toolkit::kCourierNew;
 
-constexpr int kReseedIntervalMs = 250;
 constexpr int kIdentifierReadIntervalMs = 50;
 const QColor kCounterColour{0, 0, 128};
 
@@ -87,7 +86,6 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
     setWindowTitle(BaseTitle());
     setFont(QFont(kArial));
     toolkit::FixClientSize(*this, kMainClientSize);
-    reseedTimer_.setInterval(kReseedIntervalMs);
     identifierTimer_.setInterval(kIdentifierReadIntervalMs);
 
     BuildPages();
@@ -107,9 +105,6 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
             [this] { OpenByDialog(); },
         });
 
-    connect(&reseedTimer_, &QTimer::timeout, this,
-            [] { edit::ProgramRandom().Reseed(platform::PerformanceCounterLow32()); });
-    reseedTimer_.start();
     toolkit::CentreOver(*this, nullptr);
 }
 
@@ -393,8 +388,18 @@ void MainWindow::ResetCommand() {
     edit::RecordToWindow(record_, fields_);
 }
 
+void MainWindow::SetRandomSource(RandomSource source) { randomSource_ = std::move(source); }
+
+// A key that cannot be drawn whole is not drawn at all: the rows keep their digits.
 void MainWindow::GenerateChannelKey() {
-    const auto rows = edit::GenerateChannelKey(edit::ProgramRandom());
+    std::array<unsigned char, edit::kChannelKeyBytes> bytes{};
+    if (randomSource_(bytes) != 0) {
+        const edit::MessageTexts message = edit::NoRandomMessage();
+        ShowErrorWindow(this, message.first, message.second, true);
+        return;
+    }
+    const auto rows = edit::ChannelKeyRows(bytes);
+    bytes.fill(0);
     for (int k = 1; k <= edit::kKeyRows; ++k) {
         fields_.SetText({edit::FieldKind::KeyRow, k}, rows[static_cast<std::size_t>(k - 1)]);
     }

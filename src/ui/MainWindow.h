@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "config/Command.h"
 #include "config/Lexer.h"
 #include "edit/ConfigurationList.h"
 #include "edit/ProgramSettings.h"
+#include "platform/SystemRandom.h"
 #include "ui/FieldWidgets.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileListView.h"
@@ -56,6 +58,11 @@ public:
     // does nothing more.
     enum class AttachedCommand { ToDevice, Print, Settings };
     void Attach(AttachedCommand command, std::function<void()> run);
+
+    // Where "Генерация" takes its random bytes: the system's generator unless a test gives
+    // another. Fills the bytes and gives 0, or an errno.
+    using RandomSource = std::function<int(std::span<unsigned char>)>;
+    void SetRandomSource(RandomSource source);
 
     FileListView& FileList() { return *fileListView_; }
     ConfigurationFileDialog& OpenDialog() { return openDialog_; }
@@ -111,7 +118,6 @@ private:
     QLabel* positionCounter_ = nullptr;
     std::vector<QPushButton*> fileListButtons_;
 
-    QTimer reseedTimer_;
     QTimer identifierTimer_;
     bool started_ = false;
 
@@ -122,6 +128,9 @@ private:
     std::unique_ptr<FileListView> fileListView_;
     std::vector<QWidget*> parameterView_;  // the page control and the seven command buttons
     std::function<void()> attached_[3];    // by AttachedCommand
+    RandomSource randomSource_ = [](std::span<unsigned char> out) {
+        return platform::ReadSystemRandom(out);
+    };
 };
 
 }  // namespace tkx::ui

@@ -71,6 +71,13 @@ TEST_F(Cli, TextIsStableOverItsOwnOutput) {
     EXPECT_EQ(second.out, first.out);
     EXPECT_NE(first.out.find("gs1-192,168,001,010.00080"), std::string::npos);
     EXPECT_NE(first.out.find("gl1-\xd2\xe5\xf1\xf2"), std::string::npos);  // "Тест"
+
+    // The padding of the 55 lines is no part of their values.
+    const std::string dump = Ctl("dump " + Make("padded.ini", first.out)).out;
+    EXPECT_NE(dump.find(R"("slot": "SmsPassword", "key": "!!", "command": 3, "index": 0, )"
+                        R"("value1": 0, "value2": 0, "text1": "12345", )"),
+              std::string::npos);
+    EXPECT_NE(dump.find(R"("text1": "Тест", )"), std::string::npos);
 }
 
 TEST_F(Cli, DumpShowsEverySlotAsJson) {

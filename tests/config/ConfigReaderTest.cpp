@@ -54,82 +54,101 @@ TEST_P(Reader, StoresExactlyTheWellFormedEntries) {
 const std::string kPad = "                              $\r\n";
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, Reader,
-                         testing::
-                             Values(ReadCase{"Empty", "", Nothing()},
-                                    ReadCase{"KeyCaseIgnored", "PH1-123\r\n",
-                                             Stored(Item::Phone, 1, "123", 0, 0)},
-                                    ReadCase{"InstanceZero", "ph0-123\r\n", Nothing()},
-                                    ReadCase{"InstanceTooHigh", "ph3-123\r\n", Nothing()},
-                                    ReadCase{"InstanceMissing", "ph-123\r\n", Nothing()},
-                                    ReadCase{"InstanceHuge", "ph99999999999999-1\r\n", Nothing()},
-                                    ReadCase{"InstanceLeadingZero", "ph01-5\r\n",
-                                             Stored(Item::Phone, 1, "5", 0, 0)},
-                                    ReadCase{"Periods", "gd-600.060" + kPad,
-                                             Stored(Item::DutyPeriods, 0, "", 600, 60)},
-                                    ReadCase{"PeriodsOutOfRange", "gd-5.5\r\n",
-                                             Stored(Item::DutyPeriods, 0, "", 30, 90)},
-                                    ReadCase{"PeriodsEmpty", "gd-$\r\n",
-                                             Stored(Item::DutyPeriods, 0, "", 30, 90)},
-                                    ReadCase{"PeriodsBadSecond", "gd-030.abc\r\n", Nothing()},
-                                    ReadCase{"KeySuffixIgnored", "gdx-600.060\r\n",
-                                             Stored(Item::DutyPeriods, 0, "", 600, 60)},
-                                    ReadCase{"Server", "gs1-192,168,1,1.10001\r\n",
-                                             Stored(Item::Server, 1, "192,168,1,1", 0, 10001)},
-                                    ReadCase{"ServerUnused", "gs1-.\r\n",
-                                             Stored(Item::Server, 1, "", 0, 0)},
-                                    ReadCase{"ServerWithPoints", "gs1-10.0.0.1.80\r\n",
-                                             Stored(Item::Server, 1, "10", 0, 0)},
-                                    ReadCase{"PortOfSixDigits", "gs1-1,2,3,4.123456\r\n",
-                                             Nothing()},
-                                    ReadCase{"Balance", "cb1-*100#.05\r\n",
-                                             Stored(Item::Balance, 1, "*100#", 0, 5)},
-                                    ReadCase{"BalanceEmpty", "cb2-.00\r\n",
-                                             Stored(Item::Balance, 2, "", 0, 0)},
-                                    ReadCase{"BalanceTooLong", "cb1-*1#.49\r\n",
-                                             Stored(Item::Balance, 1, "*1#", 0, 0)},
-                                    ReadCase{"KeyTakesTheLine", "ks1-AB12-CD34-EF56" + kPad,
-                                             Stored(Item::FileKey, 1, "AB12-CD34-EF56", 0, 0)},
-                                    ReadCase{"KeyKeepsInnerSpace", "ks2-ab cd.e" + kPad,
-                                             Stored(Item::FileKey, 2, "ab cd.e", 0, 0)},
-                                    ReadCase{"KeyWithoutLineEnd", "gi-1\r\nks1-ABC",
-                                             Stored(Item::Identifier, 0, "1", 0, 0)},
-                                    ReadCase{"GprsMode", "sm-3\r\n",
-                                             Stored(Item::GprsActive, 0, "", 3, 0)},
-                                    ReadCase{"GprsModeOutOfRange", "sm-7\r\n",
-                                             Stored(Item::GprsActive, 0, "", 1, 0)},
-                                    ReadCase{"DoubleMinus", "sm--1\r\n", Nothing()},
-                                    ReadCase{"CommentEndsValue", "ph1-12;34\r\n",
-                                             Stored(Item::Phone, 1, "12", 0, 0)},
-                                    ReadCase{"CommentLine", "; gd-600.060$\r\n", Nothing()},
-                                    ReadCase{"LaterEntryWins", "gi-1111\r\ngi-2222\r\n",
-                                             Stored(Item::Identifier, 0, "2222", 0, 0)},
-                                    ReadCase{"LaterEntryReplacesWhole", "cb1-*1#.05\r\ncb1-.00\r\n",
-                                             Stored(Item::Balance, 1, "", 0, 0)},
-                                    ReadCase{
-                                        "CommaRetriesKey",
-                                        "ph1,-123\r\n", Stored(Item::Phone, 1, "123", 0, 0)},
-                                    ReadCase{
-                                        "PointRetriesKey",
-                                        "ph1.-123\r\n", Stored(Item::Phone, 1, "123", 0, 0)},
-                                    ReadCase{
-                                        "PaddedTextKeepsOneSpace",
-                                        "!!-12345" + kPad, Stored(Item::SmsPassword, 0, "12345 ", 0, 0)},
-                                    ReadCase{
-                                        "FullLineTextHasNoSpace",
-                                        "!!-" + std::string(42, 'x') + "$\r\n",
-                                        Stored(Item::SmsPassword, 0, std::string(42, 'x'), 0, 0)},
-                                    ReadCase{"MarkerNotStored", "fe" + kPad, Nothing()},
-                                    ReadCase{"MarkerWithValue", "fe-\r\n",
-                                             Stored(Item::FileRead, 0, "", 0, 0)},
-                                    ReadCase{"NulEndsText",
-                                             std::string("gi-AB\0gd-600.060\r\n", 18),
-                                             Stored(Item::Identifier, 0, "AB", 0, 0)},
-                                    ReadCase{"TabStartsAWord", "\tgd-600.060\r\n", Nothing()},
-                                    ReadCase{"LineEndOnlyLf", "gi-AB\nph2-7\n",
-                                             [](T_GK_OKM_Command& r) {
-                                                 Stored(Item::Identifier, 0, "AB", 0, 0)(r);
-                                                 Stored(Item::Phone, 2, "7", 0, 0)(r);
-                                             }}),
+                         testing::Values(ReadCase{"Empty", "", Nothing()},
+                                         ReadCase{"KeyCaseIgnored", "PH1-123\r\n",
+                                                  Stored(Item::Phone, 1, "123", 0, 0)},
+                                         ReadCase{"InstanceZero", "ph0-123\r\n", Nothing()},
+                                         ReadCase{"InstanceTooHigh", "ph3-123\r\n", Nothing()},
+                                         ReadCase{"InstanceMissing", "ph-123\r\n", Nothing()},
+                                         ReadCase{"InstanceHuge", "ph99999999999999-1\r\n",
+                                                  Nothing()},
+                                         ReadCase{"InstanceLeadingZero", "ph01-5\r\n",
+                                                  Stored(Item::Phone, 1, "5", 0, 0)},
+                                         ReadCase{"Periods", "gd-600.060" + kPad,
+                                                  Stored(Item::DutyPeriods, 0, "", 600, 60)},
+                                         ReadCase{"PeriodsOutOfRange", "gd-5.5\r\n",
+                                                  Stored(Item::DutyPeriods, 0, "", 30, 90)},
+                                         ReadCase{"PeriodsEmpty", "gd-$\r\n",
+                                                  Stored(Item::DutyPeriods, 0, "", 30, 90)},
+                                         ReadCase{"PeriodsBadSecond", "gd-030.abc\r\n", Nothing()},
+                                         ReadCase{"KeySuffixIgnored", "gdx-600.060\r\n",
+                                                  Stored(Item::DutyPeriods, 0, "", 600, 60)},
+                                         ReadCase{"Server", "gs1-192,168,1,1.10001\r\n",
+                                                  Stored(Item::Server, 1, "192,168,1,1", 0, 10001)},
+                                         ReadCase{"ServerUnused", "gs1-.\r\n",
+                                                  Stored(Item::Server, 1, "", 0, 0)},
+                                         ReadCase{"ServerWithPoints", "gs1-10.0.0.1.80\r\n",
+                                                  Stored(Item::Server, 1, "10", 0, 0)},
+                                         ReadCase{"PortOfSixDigits", "gs1-1,2,3,4.123456\r\n",
+                                                  Nothing()},
+                                         ReadCase{"Balance", "cb1-*100#.05\r\n",
+                                                  Stored(Item::Balance, 1, "*100#", 0, 5)},
+                                         ReadCase{"BalanceEmpty", "cb2-.00\r\n",
+                                                  Stored(Item::Balance, 2, "", 0, 0)},
+                                         ReadCase{"BalanceTooLong", "cb1-*1#.49\r\n",
+                                                  Stored(Item::Balance, 1, "*1#", 0, 0)},
+                                         ReadCase{"KeyTakesTheLine", "ks1-AB12-CD34-EF56" + kPad,
+                                                  Stored(Item::FileKey, 1, "AB12-CD34-EF56", 0, 0)},
+                                         ReadCase{"KeyKeepsInnerSpace", "ks2-ab cd.e" + kPad,
+                                                  Stored(Item::FileKey, 2, "ab cd.e", 0, 0)},
+                                         ReadCase{"KeyWithoutLineEnd", "gi-1\r\nks1-ABC",
+                                                  Stored(Item::Identifier, 0, "1", 0, 0)},
+                                         ReadCase{"GprsMode", "sm-3\r\n",
+                                                  Stored(Item::GprsActive, 0, "", 3, 0)},
+                                         ReadCase{"GprsModeOutOfRange", "sm-7\r\n",
+                                                  Stored(Item::GprsActive, 0, "", 1, 0)},
+                                         ReadCase{"DoubleMinus", "sm--1\r\n", Nothing()},
+                                         ReadCase{"CommentEndsValue", "ph1-12;34\r\n",
+                                                  Stored(Item::Phone, 1, "12", 0, 0)},
+                                         ReadCase{"CommentLine", "; gd-600.060$\r\n", Nothing()},
+                                         ReadCase{"LaterEntryWins", "gi-1111\r\ngi-2222\r\n",
+                                                  Stored(Item::Identifier, 0, "2222", 0, 0)},
+                                         ReadCase{"LaterEntryReplacesWhole",
+                                                  "cb1-*1#.05\r\ncb1-.00\r\n",
+                                                  Stored(Item::Balance, 1, "", 0, 0)},
+                                         ReadCase{"CommaRetriesKey", "ph1,-123\r\n",
+                                                  Stored(Item::Phone, 1, "123", 0, 0)},
+                                         ReadCase{"PointRetriesKey", "ph1.-123\r\n",
+                                                  Stored(Item::Phone, 1, "123", 0, 0)},
+                                         // A text value ends at the padding and keeps none of it.
+                                         ReadCase{"PaddedTextWithoutPadding", "!!-12345" + kPad,
+                                                  Stored(Item::SmsPassword, 0, "12345", 0, 0)},
+                                         ReadCase{"PaddedEmptyText", "!!-" + kPad,
+                                                  Stored(Item::SmsPassword, 0, "", 0, 0)},
+                                         ReadCase{
+                                             "OneBlankEmptyText", "!!- $\r\n",
+                                             Stored(Item::SmsPassword, 0, "", 0, 0)},
+                                         ReadCase{"BlankBeforeLineEnd", "ph1-+7123 \r\n",
+                                                  Stored(Item::Phone, 1, "+7123", 0, 0)},
+                                         ReadCase{"CrLfWithoutPadding", "ph1-+7123\r\nph2-5 \n",
+                                                  [](T_GK_OKM_Command& r) {
+                                                      Stored(Item::Phone, 1, "+7123", 0, 0)(r);
+                                                      Stored(Item::Phone, 2, "5", 0, 0)(r);
+                                                  }},
+                                         ReadCase{"BlankInFrontStays", "ph1- 12" + kPad,
+                                                  Stored(Item::Phone, 1, " 12", 0, 0)},
+                                         ReadCase{"TabAtEndStays", "gl1-a\t" + kPad,
+                                                  Stored(Item::Login, 1, "a\t", 0, 0)},
+                                         ReadCase{
+                                             "LineOf45", "gl2-" + std::string(41, 'x') + "$\r\n",
+                                             Stored(Item::Login, 2, std::string(41, 'x'), 0, 0)},
+                                         ReadCase{
+                                             "FullLineTextHasNoSpace",
+                                             "!!-" + std::string(42, 'x') + "$\r\n",
+                                             Stored(Item::SmsPassword, 0, std::string(42, 'x'), 0,
+                                                    0)},
+                                         ReadCase{"MarkerNotStored", "fe" + kPad, Nothing()},
+                                         ReadCase{"MarkerWithValue", "fe-\r\n",
+                                                  Stored(Item::FileRead, 0, "", 0, 0)},
+                                         ReadCase{"NulEndsText",
+                                                  std::string("gi-AB\0gd-600.060\r\n", 18),
+                                                  Stored(Item::Identifier, 0, "AB", 0, 0)},
+                                         ReadCase{"TabStartsAWord", "\tgd-600.060\r\n", Nothing()},
+                                         ReadCase{"LineEndOnlyLf", "gi-AB\nph2-7\n",
+                                                  [](T_GK_OKM_Command& r) {
+                                                      Stored(Item::Identifier, 0, "AB", 0, 0)(r);
+                                                      Stored(Item::Phone, 2, "7", 0, 0)(r);
+                                                  }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, EntriesAbsentFromTheTextKeepTheirValues) {
@@ -153,10 +172,9 @@ TEST(Reader, LexerIsReusableAcrossTexts) {
 }
 
 // What the reader gives back for a record the writer wrote: every slot bound with its instance
-// number except the bare marker, commas in addresses, and on a padded line a text value that runs
-// into the padding: one trailing space, or two for an empty value (the first space starts a word
-// in text mode, the second ends it). A balance period without its code and the port of an unused
-// server are not written, and read as 0.
+// number except the bare marker, commas in addresses, texts as written whether their line was
+// padded or not. A balance period without its code and the port of an unused server are not
+// written, and read as 0.
 T_GK_OKM_Command ExpectedReadBack(const T_GK_OKM_Command& written) {
     T_GK_OKM_Command expected = written;
     for (int i = 0; i < kSlotCount; ++i) {
@@ -174,11 +192,6 @@ T_GK_OKM_Command ExpectedReadBack(const T_GK_OKM_Command& written) {
         }
         if (item == Item::Apn || item == Item::Server) {
             std::replace(text.begin(), text.end(), '.', ',');
-        }
-        const std::size_t lineLength =
-            Row(item).Key.size() + (Row(item).Count > 0) + 1 + text.size();
-        if (Row(item).Kind1 == KindText && Row(item).Kind2 != KindNumber && lineLength < 45) {
-            text += text.empty() ? "  " : " ";
         }
     }
     expected.At(Item::Encryption).Value[0] = 1;

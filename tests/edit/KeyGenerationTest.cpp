@@ -2,53 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <numeric>
 
 namespace tkx::edit {
 namespace {
 
-TEST(NextRandom, StepsTheGeneratorFromZero) {
-    RandomGenerator random;
-    EXPECT_EQ(random.NextRandom(16), 0);
-    EXPECT_EQ(random.Seed(), 1u);
-    random.NextRandom(16);
-    EXPECT_EQ(random.Seed(), 134775814u);
-}
+TEST(ChannelKeyRows, EveryByteGivesTwoUpperCaseDigitsInRowOrder) {
+    std::array<unsigned char, kChannelKeyBytes> bytes{};
+    std::iota(bytes.begin(), bytes.end(), static_cast<unsigned char>(0xE0));
+    const auto rows = ChannelKeyRows(bytes);
+    EXPECT_EQ(rows[0], "E0-E1-E2-E3-E4-E5-E6-E7");
+    EXPECT_EQ(rows[1], "E8-E9-EA-EB-EC-ED-EE-EF");
+    EXPECT_EQ(rows[2], "F0-F1-F2-F3-F4-F5-F6-F7");
+    EXPECT_EQ(rows[3], "F8-F9-FA-FB-FC-FD-FE-FF");
 
-TEST(NextRandom, ScalesTheNewSeedIntoTheRange) {
-    RandomGenerator random;
-    random.Reseed(0xFFFFFFFEu);  // the draw thrown away leaves 0xFFFFFFFE * 134775813 + 1
-    const std::uint32_t next = random.Seed() * 134775813u + 1u;
-    EXPECT_EQ(random.NextRandom(16), static_cast<int>(next >> 28));
-    for (int i = 0; i < 1000; ++i) {
-        const int v = random.NextRandom(10);
-        ASSERT_GE(v, 0);
-        ASSERT_LT(v, 10);
-    }
-}
-
-TEST(GenerateChannelKey, FourRowsOfGroupedUpperCaseDigits) {
-    RandomGenerator random;
-    random.Reseed(12345);
-    const auto rows = GenerateChannelKey(random);
-    const std::regex form("([0-9A-F]{2}-){7}[0-9A-F]{2}");
-    for (const std::string& row : rows) EXPECT_TRUE(std::regex_match(row, form)) << row;
-    EXPECT_NE(rows[0], rows[1]);
-
-    RandomGenerator other;
-    other.Reseed(12346);
-    EXPECT_NE(GenerateChannelKey(other), rows);
-}
-
-TEST(GenerateChannelKey, RowsAreConsecutiveDraws) {
-    RandomGenerator random;
-    const auto rows = GenerateChannelKey(random);
-    RandomGenerator replay;
-    std::string first;
-    for (int i = 0; i < 16; ++i) first += "0123456789ABCDEF"[replay.NextRandom(16)];
-    std::string bare = rows[0];
-    std::erase(bare, '-');
-    EXPECT_EQ(bare, first);
+    bytes.fill(0x0A);
+    EXPECT_EQ(ChannelKeyRows(bytes)[3], "0A-0A-0A-0A-0A-0A-0A-0A");
 }
 
 }  // namespace

@@ -103,21 +103,20 @@ TEST(ReaderProperty, ValidRecordsSurviveWritingAndReading) {
     EXPECT_GT(valid_count, 1000);
 }
 
-// The compact text of encrypted files holds the same data lines as the full text: the reader makes
-// the same record of it. Texts read from padded lines keep a trailing blank, so the records
-// compared here come from full texts, as those of real files do.
+// The compact text of encrypted files holds the same data lines as the full text without their
+// padding: the reader makes the same record of both.
 TEST(ReaderProperty, CompactTextReadsBackToTheSameRecord) {
     std::mt19937 random(2049);
     for (int i = 0; i < 2000; ++i) {
         const std::string input = RandomText(random);
         T_GK_OKM_Command first;
-        T_GK_OKM_Command record;
-        T_GK_OKM_Command back;
+        T_GK_OKM_Command full;
+        T_GK_OKM_Command compact;
         TLexPipe lexer;
         ReadConfiguration(lexer, input, first);
-        ReadConfiguration(lexer, WriteText(first), record);
-        ReadConfiguration(lexer, WriteCompactText(record), back);
-        ASSERT_EQ(back, record) << "input: " << testing::PrintToString(input);
+        ReadConfiguration(lexer, WriteText(first), full);
+        ReadConfiguration(lexer, WriteCompactText(first), compact);
+        ASSERT_EQ(compact, full) << "input: " << testing::PrintToString(input);
     }
 }
 

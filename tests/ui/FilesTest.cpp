@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <memory>
 
+#include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/Encipher.h"
 #include "edit/ConfigurationList.h"
@@ -66,7 +68,8 @@ Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
     return [path, proposed](QDialog& d) {
         auto* name = d.findChild<QLineEdit*>("fileNameEdit");
         if (proposed) *proposed = name->text().toStdString();
-        // The selection of an earlier use must not win over the typed name.
+        // The dialog lives on and keeps the file chosen last selected in its list, which would
+        // win over the name set here: the file is selected as well.
         static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(path));
         name->setText(QString::fromStdString(path));
         // Accepted once this answer is over, so that a question it raises can be answered too.
@@ -312,6 +315,41 @@ TEST_F(FilesTest, SaveDialogSpeaksRussianAndOffersTheSaveFolder) {
     EXPECT_TRUE(has(items, QStringLiteral("Вставить")));
     EXPECT_FALSE(has(items, QStringLiteral("Copy")));
     EXPECT_FALSE(has(items, QStringLiteral("Select All")));
+}
+
+// A file that a save wrote (every line filled with blanks) reopens with its texts as they were
+// typed, so typing at their end goes on where it stopped and is saved.
+TEST_F(FilesTest, ReopenedTextsTakeTypingAtTheirEnd) {
+    const std::string empty = dir_ / "empty.ini";
+    WriteFile(empty, config::WriteText(test::ResetAllBound()));
+    Start({QString::fromStdString(empty)});
+    EXPECT_EQ(Text("smsPasswordField"), "00000");
+    EXPECT_EQ(Text("phoneField1"), "");
+
+    config::T_GK_OKM_Command record = test::ResetAllBound();
+    record.At(config::Item::FileKey, 1).Text[0] = "KEY1";
+    record.At(config::Item::SmsPassword).Text[0] = "abcd";
+    record.At(config::Item::Phone, 1).Text[0] = "+7123";
+    const std::string saved = dir_ / "saved.ini";
+    WriteFile(saved, config::WriteText(record));
+    Start({QString::fromStdString(saved)});
+    EXPECT_EQ(Text("smsPasswordField"), "abcd");
+    EXPECT_EQ(Text("phoneField1"), "+7123");
+    for (const auto& [name, typed] : {std::pair{"smsPasswordField", "e"}, {"phoneField1", "4"}}) {
+        auto* field = window_->findChild<toolkit::MaskedEdit*>(QString::fromLatin1(name));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+    }
+    const std::string again = dir_ / "again.ini";
+    ModalAnswers answers({ChooseFile(again), ModalAnswers::Press("continueButton")});
+    QTest::mouseClick(window_->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    config::T_GK_OKM_Command reopened;
+    config::TLexPipe lexer;
+    config::ReadConfiguration(lexer, test::ReadFile(again), reopened);
+    EXPECT_EQ(reopened.At(config::Item::SmsPassword).Text[0], "abcde");
+    EXPECT_EQ(reopened.At(config::Item::Phone, 1).Text[0], "+71234");
 }
 
 TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {

@@ -10,10 +10,13 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
+#include <span>
 
 #include "edit/FieldTable.h"
 #include "edit/KeyGeneration.h"
@@ -404,19 +407,49 @@ TEST_F(MainWindowTest, GenerationFillsTheKeyRowsWithFreshDigits) {
     MainWindow& window = Start();
     window.SelectPage(Page::Protocol);
     const std::regex form("([0-9A-F]{2}-){7}[0-9A-F]{2}");
-    edit::ProgramRandom().Reseed(1);
-    Button("generateButton")->click();
-    const std::string first = Text("keyRowField1");
-    for (const char* row : {"keyRowField1", "keyRowField2", "keyRowField3", "keyRowField4"}) {
-        EXPECT_TRUE(std::regex_match(Text(row), form)) << Text(row);
-    }
-    QTest::qWait(300);  // the re-seeding timer runs between the clicks
-    Button("generateButton")->click();
-    EXPECT_NE(Text("keyRowField1"), first);
+    const char* const rows[] = {"keyRowField1", "keyRowField2", "keyRowField3", "keyRowField4"};
+    auto clickAndRead = [&] {
+        QTest::mouseClick(Button("generateButton"), Qt::LeftButton);
+        std::vector<std::string> key;
+        for (const char* row : rows) {
+            key.push_back(Text(row));
+            EXPECT_TRUE(std::regex_match(key.back(), form)) << key.back();
+        }
+        return key;
+    };
+    const std::vector<std::string> first = clickAndRead();
+    const std::vector<std::string> second = clickAndRead();  // at once: no clock involved
+    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_NE(first[k], second[k]);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size());
+
     window.SelectPage(Page::General);
-    std::string stored = Text("keyRowField4");
+    std::string stored = second.back();
     std::erase(stored, '-');
     EXPECT_EQ(window.Record().At(Item::ChannelKey, 4).Text[0], stored);
+}
+
+TEST_F(MainWindowTest, GenerationTakesTheGivenBytesAndKeepsTheKeyWhenThereAreNone) {
+    MainWindow& window = Start();
+    window.SelectPage(Page::Protocol);
+    window.SetRandomSource([](std::span<unsigned char> out) {
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<unsigned char>(i * 9);
+        return 0;
+    });
+    QTest::mouseClick(Button("generateButton"), Qt::LeftButton);
+    EXPECT_EQ(Text("keyRowField1"), "00-09-12-1B-24-2D-36-3F");
+    EXPECT_EQ(Text("keyRowField4"), "D8-E1-EA-F3-FC-05-0E-17");
+
+    window.SetRandomSource([](std::span<unsigned char> out) {
+        std::fill(out.begin(), out.end(), 0xFF);  // half filled when the system failed
+        return ENOSYS;
+    });
+    ModalAnswers answers({ModalAnswers::Press("continueButton")});
+    QTest::mouseClick(Button("generateButton"), Qt::LeftButton);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    const std::vector<std::string>& texts = answers.seen()[0].texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), edit::NoRandomMessage().first), texts.end());
+    EXPECT_EQ(Text("keyRowField1"), "00-09-12-1B-24-2D-36-3F");
+    EXPECT_EQ(Text("keyRowField4"), "D8-E1-EA-F3-FC-05-0E-17");
 }
 
 TEST_F(MainWindowTest, ExitEndsWithoutAQuestion) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QtTest/QTest>
 
 #include "toolkit/FocusHighlight.h"
@@ -61,8 +63,106 @@ INSTANTIATE_TEST_SUITE_P(
                 "192.168.001.010", 15},
         KeyCase{"KeyFieldBackspace", FieldKind::ConfigurationKey, "AB CD", 5, "\b", "ABC", 3},
         KeyCase{"PasswordLimit", FieldKind::SmsPassword, "abcd", 4, "ef", "abcde", 5},
-        KeyCase{"AnyTextInApn", FieldKind::Apn, "", 0, "инет,1 ", "\xE8\xED\xE5\xF2,1 ", 7}),
+        // Free texts take any character the configuration text carries back.
+        KeyCase{"CyrillicInApnButNoCommaOrBlank", FieldKind::Apn, "", 0, "инет,1 .",
+                "\xE8\xED\xE5\xF2"
+                "1.",
+                6},
+        KeyCase{"PasswordWithoutBlankSemicolonDollarPoint", FieldKind::Password, "", 0, "p a;s$s.w",
+                "passw", 5},
+        KeyCase{"LoginKeepsCommaAndMinus", FieldKind::Login, "", 0, "a,b-c", "a,b-c", 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct PasteCase {
+    const char* name;
+    FieldKind kind;
+    std::string text;
+    int caret;
+    QString clipboard;
+    std::string after;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class Pasting : public testing::TestWithParam<PasteCase> {};
+
+// As a person pastes: the text on the clipboard, then Ctrl+V in the field.
+TEST_P(Pasting, GoesThroughThePasteRule) {
+    const PasteCase& c = GetParam();
+    MaskedEdit field(edit::SpecOf(c.kind), nullptr);
+    field.SetBytes(c.text);
+    field.setCursorPosition(c.caret);
+    QApplication::clipboard()->setText(c.clipboard);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.Bytes(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pasting,
+    testing::Values(PasteCase{"ShortAddress", FieldKind::ServerAddress, "000.000.000.000", 0,
+                              "1.2.3.4", "001.002.003.004"},
+                    PasteCase{"AddressBehindTheCaret", FieldKind::ServerAddress, "192.168.001.010",
+                              4, "10.0.0.1\n", "010.000.000.001"},
+                    PasteCase{"GroupedIdentifier", FieldKind::Identifier, "0000-0000-0000", 3,
+                              "0123-4567-89AB", "0123-4567-89AB"},
+                    PasteCase{"KeyRowWithColons", FieldKind::KeyRow, "00-00-00-00-00-00-00-00", 0,
+                              "DE:AD:BE:EF:00:11:22:33", "DE-AD-BE-EF-00-11-22-33"},
+                    PasteCase{"Port", FieldKind::ServerPort, "10001", 0, "80", "00080"},
+                    PasteCase{"PeriodTooLongTyped", FieldKind::Period, "030", 0, "1234", "123"},
+                    PasteCase{"SmsPassword", FieldKind::SmsPassword, "00000", 0, "abc", "abc"},
+                    PasteCase{"PhoneWithSeparatorsTyped", FieldKind::Phone, "", 0,
+                              "+7 (912) 345-67-89", "+79123456789"},
+                    PasteCase{"PasswordWithoutWhatTheTextCannotCarry", FieldKind::Password, "x", 1,
+                              "p a;s$s.w", "xpassw"},
+                    PasteCase{"ApnWithItsPoints", FieldKind::Apn, "", 0, "internet.mts.ru\r\n",
+                              "internet.mts.ru"},
+                    PasteCase{"NoWindows1251", FieldKind::Login, "", 0, QStringLiteral("日本ab"),
+                              "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaskedEdit, ContextMenuPasteGoesThroughThePasteRule) {
+    QWidget window;
+    MaskedEdit field(edit::SpecOf(FieldKind::ServerAddress), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::clipboard()->setText("1.2.3.4");
+    const QPoint at = field.rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, field.mapToGlobal(at));
+    QApplication::sendEvent(&field, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    const QPoint item = menu->actionGeometry(paste).center();
+    QTest::mouseMove(menu, item - QPoint(0, 30));  // the pointer travels to the entry
+    QTest::mouseMove(menu, item);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+    EXPECT_EQ(field.Bytes(), "001.002.003.004");
+}
+
+TEST(MaskedEdit, DroppedTextGoesThroughThePasteRule) {
+    MaskedEdit address(edit::SpecOf(FieldKind::ServerAddress), nullptr);
+    MaskedEdit login(edit::SpecOf(FieldKind::Login), nullptr);
+    auto drop = [](MaskedEdit& field, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(2, field.height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(&field, &dropped);
+        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+    };
+    EXPECT_EQ(drop(address, "10.0.0.1"), Qt::CopyAction);  // the source keeps its text
+    EXPECT_EQ(address.Bytes(), "010.000.000.001");
+    drop(login, "us er;1");
+    EXPECT_EQ(login.Bytes(), "user1");
+}
 
 TEST(MaskedEdit, NormalisesEveryChange) {
     MaskedEdit period(edit::SpecOf(FieldKind::Period), nullptr);
