@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QFontMetrics;
 class QLineEdit;
 
 namespace tkx::toolkit {
@@ -27,6 +28,28 @@ using CaptionPlace = std::pair<QString, int>;
 // The font made smaller, if needed, until every caption fits its width: captions are always seen
 // whole, whatever face the platform picked.
 QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions);
+
+// A caption that ends in a colon, with the x of its label: the runs of blanks in such captions
+// line the colons of a group of labels up.
+struct ColonPlace {
+    QString caption;
+    int x;
+};
+using ColonGroup = std::vector<ColonPlace>;
+
+// How far apart the colons of one group may land, in pixels.
+inline constexpr int kColonTolerance = 3;
+
+// Where the caption's last colon starts: the label's x and the advance of the text before it.
+int ColonX(const QFontMetrics& metrics, const ColonPlace& place);
+
+// The font at the largest size up to its own at which the colons of every group land within
+// kColonTolerance of each other and every caption fits its width. The letters may be set a little
+// closer (never by more than a twentieth of the size) where the face's blanks and letters would
+// otherwise not line the colons up; the least such spacing is taken. Without any such size, the
+// captions are only fitted.
+QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
+                  const std::vector<CaptionPlace>& captions);
 
 // Makes the field's font smaller, if needed, until `characters` digits fit inside the field: a
 // fixed-width mask is always seen whole, whatever face the platform picked.
