@@ -399,9 +399,8 @@ void MainWindow::PrintCommand() {
 void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::ResetCommand() {
-    const int answer =
-        ShowQuestionWindow(this, "Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",
-                           "(все введённые значения параметров будут потеряны)");
+    const edit::MessageTexts question = edit::ResetQuestion();
+    const int answer = ShowQuestionWindow(this, question.first, question.second);
     if (answer != kContinue) return;
     edit::ResetConfiguration(record_);
     edit::RecordToWindow(record_, fields_);
