@@ -10,7 +10,8 @@ namespace tkx::toolkit {
 bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* button = qobject_cast<QPushButton*>(watched);
-    if (button == nullptr || !button->hasFocus() || !button->isEnabled()) return false;
+    // Keys reach the control that has the focus.
+    if (button == nullptr || !button->isEnabled()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
