@@ -7,6 +7,8 @@
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 
+#include "toolkit/FocusHighlight.h"
+
 namespace tkx::toolkit {
 namespace {
 
@@ -82,8 +84,10 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
+    // The highlight's colour marks the button with the focus, also while its window is not yet
+    // (or no longer) the active one.
     const bool focusedCommand = element == PE_PanelButtonCommand &&
-                                (option->state & State_HasFocus) &&
+                                option->palette.color(QPalette::Button) == kFocusColour &&
                                 qobject_cast<const QPushButton*>(widget) != nullptr;
     if (!focusedCommand) return QProxyStyle::drawPrimitive(element, option, painter, widget);
     const QRect panel = option->rect.adjusted(0, 0, -1, -1);

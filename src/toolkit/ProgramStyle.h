@@ -1,7 +1,7 @@
 // The program's look over the platform's style: a group box's caption sits on its frame's top
 // line, as on the platform the layouts were made for, so that controls placed just below the
-// caption stay inside the frame; and a command button with the keyboard focus is painted flat in
-// its button colour (the focus yellow), not with the style's gradient.
+// caption stay inside the frame; and a command button with the keyboard focus (its button colour
+// is the focus highlight's yellow) is painted flat in that colour, not with the style's gradient.
 #pragma once
 
 #include <QProxyStyle>

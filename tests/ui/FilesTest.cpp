@@ -63,6 +63,8 @@ Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
     return [path, proposed](QDialog& d) {
         auto* name = d.findChild<QLineEdit*>("fileNameEdit");
         if (proposed) *proposed = name->text().toStdString();
+        // Selected first: a folder the dialog is still reading would put its earlier choice back.
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(path));
         name->setText(QString::fromStdString(path));
         // Accepted once this answer is over, so that a question it raises can be answered too.
         QTimer::singleShot(0, &d, [&d] { d.accept(); });
