@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,11 +42,15 @@ QFont FontByHeight(const QString& family, int height, unsigned style) {
     return font;
 }
 
+int ShownWidth(const QFontMetrics& metrics, const QString& text) {
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
 QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
     const auto fits = [&captions](const QFont& candidate) {
         const QFontMetrics metrics(candidate);
         for (const auto& [caption, width] : captions) {
-            if (metrics.horizontalAdvance(caption) > width) return false;
+            if (ShownWidth(metrics, caption) > width) return false;
         }
         return true;
     };
@@ -62,7 +67,7 @@ namespace {
 
 bool CaptionsFit(const QFontMetrics& metrics, const std::vector<CaptionPlace>& captions) {
     for (const auto& [caption, width] : captions) {
-        if (metrics.horizontalAdvance(caption) > width) return false;
+        if (ShownWidth(metrics, caption) > width) return false;
     }
     return true;
 }

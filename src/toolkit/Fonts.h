@@ -25,6 +25,10 @@ QFont FontByHeight(const QString& family, int height, unsigned style = Regular);
 // A caption and the width it has to fit in.
 using CaptionPlace = std::pair<QString, int>;
 
+// The width a text takes when drawn from x = 0: its advance, or where its ink ends if that is
+// further (a glyph may reach past its advance).
+int ShownWidth(const QFontMetrics& metrics, const QString& text);
+
 // The font made smaller, if needed, until every caption fits its width: captions are always seen
 // whole, whatever face the platform picked.
 QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/Fonts.h"
+
 namespace tkx::toolkit {
 namespace {
 
@@ -33,7 +35,7 @@ int LineWidth(const QString& line, const QFontMetrics& metrics) {
     QString shown = line;
     while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
     // An italic face leans past the advance of its last character.
-    return std::max(metrics.horizontalAdvance(shown), metrics.boundingRect(shown).right() + 1);
+    return ShownWidth(metrics, shown);
 }
 
 int WidestLine(const QString& text, const QFontMetrics& metrics) {

@@ -77,7 +77,7 @@ TEST_F(WindowLook, PositionCounterShowsItsWidestTextWhole) {
     const QFontMetrics metrics(counter->font());
     const QString widest = QStringLiteral("9999 из 9999");
     EXPECT_LE(metrics.horizontalAdvance(widest), counter->width());
-    EXPECT_LE(metrics.boundingRect(widest).width(), counter->width());
+    EXPECT_LT(metrics.boundingRect(widest).right(), counter->width());  // the ink too
     EXPECT_LE(metrics.height(), counter->height());
 }
 
@@ -100,6 +100,8 @@ TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
                 EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
                 EXPECT_TRUE(label->font().bold());
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << place.caption;
+                EXPECT_LT(label->fontMetrics().boundingRect(label->text()).right(), label->width())
                     << place.caption;
                 if (place.colonGroup != 0) colons[place.colonGroup].push_back(ColonAt(*label));
             }
