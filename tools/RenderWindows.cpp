@@ -1,7 +1,8 @@
 // Renders the program's windows to PNG files for review: the main window's three pages, the
-// error window with and without its default button, the reset question, the file list view, the
-// key dialog, the device disk window, the settings dialog, the configuration sheet as its page
-// prints, and the print preview. Usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
+// error window with and without its default button, the reset question, the save notice with an
+// ordinary and a long path, the file list view, the key dialog, the device disk window, the
+// settings dialog, the configuration sheet as its page prints, and the print preview. Usage:
+// tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "edit/SaveMessages.h"
 #include "export/LogicalDiskForm.h"
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
@@ -77,6 +79,21 @@ int main(int argc, char** argv) {
     question.show();
     QApplication::processEvents();
     ok = Save(question, folder, QStringLiteral("question")) && ok;
+
+    // The save notice with an ordinary path, and with a long one that makes the window taller.
+    const std::pair<const char*, std::string> saved[] = {
+        {"notice-saved", "/home/tech/Конфигурации/Объект 17/TKX40G_0123456789AB_2026.ini"},
+        {"notice-saved-long-path",
+         "/home/tech/Документы/Конфигурации объектов/Район Северный/Объект 17 (главный корпус)/"
+         "Охранная сигнализация/Приборы TKX40-GPRS/Ввод 2026/TKX40G_0123456789AB_2026.ini"}};
+    for (const auto& [name, path] : saved) {
+        const tkx::edit::MessageTexts notice = tkx::edit::SavedNotice(path);
+        tkx::ui::OkMessage_Form noticeWindow(&window);
+        noticeWindow.ShowNotice(notice.first, notice.second);
+        noticeWindow.show();
+        QApplication::processEvents();
+        ok = Save(noticeWindow, folder, QString::fromLatin1(name)) && ok;
+    }
 
     // The file list view over the configuration file's folder.
     if (arguments.size() > 2) {

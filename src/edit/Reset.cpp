@@ -9,4 +9,9 @@ void ResetConfiguration(config::T_GK_OKM_Command& record) {
     ValidateAll(record);
 }
 
+MessageTexts ResetQuestion() {
+    return {"Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",
+            "(все введённые значения параметров будут потеряны)"};
+}
+
 }  // namespace tkx::edit

@@ -26,13 +26,13 @@ double ScreenDotsPerInch() {
                                                                   : kDefaultDotsPerInch;
 }
 
+}  // namespace
+
 PrintProblem PrinterFailed(const QString& name) {
     return {"Лист конфигурации не напечатан:\r\nпринтер \"" + name.toStdString() +
                 "\" не принял задание.",
             "Проверьте, что принтер включён и доступен,\r\nзатем повторите печать."};
 }
-
-}  // namespace
 
 PrintProblem NoDefaultPrinter() {
     return {"Лист конфигурации не напечатан:\r\nв системе нет принтера по умолчанию.",

@@ -13,6 +13,7 @@
 class QPageLayout;
 class QPagedPaintDevice;
 class QPrinter;
+class QString;
 class QWidget;
 
 namespace tkx::exporting {
@@ -25,6 +26,8 @@ struct PrintProblem {
 
 // There is no default printer to print on.
 PrintProblem NoDefaultPrinter();
+// The printer of this name did not take the job.
+PrintProblem PrinterFailed(const QString& name);
 
 // One sheet for one command: built with its fixed texts, filled from the record whenever pages
 // are produced for a device.

@@ -10,10 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string_view>
+#include <utility>
 
 #include "edit/FileNameMask.h"
+#include "toolkit/ButtonKeys.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Windows.h"
+#include "ui/MainWindowLayout.h"
 
 namespace tkx::exporting {
 namespace {
@@ -124,6 +128,7 @@ void AddLabel(QWidget* parent, const LabelPlace& place) {
 QPushButton* AddButton(QWidget* parent, const char* name, const char* text, QRect place) {
     auto* button = Place(new QPushButton(QString::fromUtf8(text), parent), name, place);
     button->setFont(CaptionFont());
+    button->setAccessibleName(button->text());
     button->setAutoDefault(false);  // Enter in an edit presses nothing
     return button;
 }
@@ -199,10 +204,25 @@ void Config_Form::Build() {
             elements_[place]->addButton(radio, static_cast<int>(choice.kind));
             y += kElementRadioStep;
         }
+        toolkit::TabToCheckedRadio(*elements_[place]);
     }
     for (const LabelPlace& label : kLabels) AddLabel(label.inMask ? maskGroup_ : this, label);
     example_ = Place<QLineEdit>(new QLineEdit(mask), "exampleEdit", {8, 198, 721, kEditHeight});
     example_->setReadOnly(true);
+
+    // Each edit is called by the caption of its label.
+    const std::pair<QLineEdit*, std::string_view> named[] = {
+        {folder_, "folderLabel"},         {prefix_, "prefixLabel"},
+        {delimiter1_, "delimiter1Label"}, {postfix_, "postfixLabel"},
+        {delimiter2_, "delimiter2Label"}, {example_, "exampleLabel"},
+    };
+    for (const auto& [edit, labelName] : named) {
+        for (const LabelPlace& label : kLabels) {
+            if (labelName == label.name) {
+                edit->setAccessibleName(ui::CaptionName(QString::fromUtf8(label.caption)));
+            }
+        }
+    }
 
     QPushButton* save = AddButton(this, "saveButton", "Сохранить", {152, 370, 121, 30});
     QPushButton* refuse = AddButton(this, "refuseButton", "Отказаться", {432, 370, 121, 30});

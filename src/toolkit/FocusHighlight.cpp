@@ -7,6 +7,11 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVariant>
+
+#include "toolkit/ButtonKeys.h"
+#include "toolkit/Contrast.h"
+#include "toolkit/ProgramStyle.h"
 
 namespace tkx::toolkit {
 namespace {
@@ -31,10 +36,36 @@ QColor SystemColour(const QWidget& widget, QPalette::ColorGroup group, QPalette:
                                     : system.color(group, role);
 }
 
+// The palette role of the control's text, the partner of its background.
+QPalette::ColorRole TextRole(QPalette::ColorRole background) {
+    switch (background) {
+        case QPalette::Base:
+            return QPalette::Text;
+        case QPalette::Button:
+            return QPalette::ButtonText;
+        default:
+            return QPalette::WindowText;
+    }
+}
+
+// The control's palette as the program set it before the first highlight: its own text colours.
+QPalette OwnPalette(QWidget& widget) {
+    static const char* const kOwn = "tkxOwnPalette";
+    const QVariant own = widget.property(kOwn);
+    if (own.isValid()) return own.value<QPalette>();
+    widget.setProperty(kOwn, QVariant::fromValue(widget.palette()));
+    return widget.palette();
+}
+
 void Paint(QWidget& widget, QPalette::ColorRole role, bool focused) {
+    const QPalette own = OwnPalette(widget);
     QPalette palette = widget.palette();
+    const QPalette::ColorRole textRole = TextRole(role);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, role, focused ? kFocusColour : SystemColour(widget, group, role));
+        const QColor background = focused ? kFocusColour : SystemColour(widget, group, role);
+        palette.setColor(group, role, background);
+        // The text keeps its own colour where that reads on the background.
+        palette.setColor(group, textRole, ReadablePartner(background, own.color(group, textRole)));
     }
     if (role == QPalette::Window) {
         // Qt fills these with the button role; the window role carries the highlight instead.
@@ -61,6 +92,8 @@ void InstallFocusHighlight(QApplication& app) {
     auto* highlight = new FocusHighlight(&app);
     highlight->setObjectName(kName);
     app.installEventFilter(highlight);
+    app.installEventFilter(new EnterPressesButton(&app));
+    InstallProgramStyle();
 }
 
 QColor BackgroundOf(const QWidget& widget) {

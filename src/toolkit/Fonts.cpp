@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tkx::toolkit {
 namespace {
@@ -40,16 +42,68 @@ QFont FontByHeight(const QString& family, int height, unsigned style) {
     return font;
 }
 
+int ShownWidth(const QFontMetrics& metrics, const QString& text) {
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
 QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
     const auto fits = [&captions](const QFont& candidate) {
         const QFontMetrics metrics(candidate);
         for (const auto& [caption, width] : captions) {
-            if (metrics.horizontalAdvance(caption) > width) return false;
+            if (ShownWidth(metrics, caption) > width) return false;
         }
         return true;
     };
     while (font.pixelSize() > 6 && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
     return font;
+}
+
+int ColonX(const QFontMetrics& metrics, const ColonPlace& place) {
+    const qsizetype colon = place.caption.lastIndexOf(QLatin1Char(':'));
+    return place.x + metrics.horizontalAdvance(place.caption.left(std::max<qsizetype>(colon, 0)));
+}
+
+namespace {
+
+bool CaptionsFit(const QFontMetrics& metrics, const std::vector<CaptionPlace>& captions) {
+    for (const auto& [caption, width] : captions) {
+        if (ShownWidth(metrics, caption) > width) return false;
+    }
+    return true;
+}
+
+bool ColonsLineUp(const QFontMetrics& metrics, const std::vector<ColonGroup>& groups) {
+    for (const ColonGroup& group : groups) {
+        int lowest = std::numeric_limits<int>::max();
+        int highest = std::numeric_limits<int>::min();
+        for (const ColonPlace& place : group) {
+            const int x = ColonX(metrics, place);
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+        }
+        if (highest - lowest > kColonTolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
+                  const std::vector<CaptionPlace>& captions) {
+    constexpr int kSpacingSteps = 10;  // of a two-hundredth of the size each
+    constexpr double kSpacingStep = 1 / 200.0;
+    const int largest = font.pixelSize();
+    for (int size = largest; size >= 6; --size) {
+        font.setPixelSize(size);
+        for (int step = 0; step <= kSpacingSteps; ++step) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, -step * kSpacingStep * size);
+            const QFontMetrics metrics(font);
+            if (ColonsLineUp(metrics, groups) && CaptionsFit(metrics, captions)) return font;
+        }
+    }
+    font.setPixelSize(largest);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return FitCaptions(font, captions);
 }
 
 void FitFontToField(QLineEdit& field, int characters) {

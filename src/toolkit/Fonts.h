@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QFontMetrics;
 class QLineEdit;
 
 namespace tkx::toolkit {
@@ -24,9 +25,35 @@ QFont FontByHeight(const QString& family, int height, unsigned style = Regular);
 // A caption and the width it has to fit in.
 using CaptionPlace = std::pair<QString, int>;
 
+// The width a text takes when drawn from x = 0: its advance, or where its ink ends if that is
+// further (a glyph may reach past its advance).
+int ShownWidth(const QFontMetrics& metrics, const QString& text);
+
 // The font made smaller, if needed, until every caption fits its width: captions are always seen
 // whole, whatever face the platform picked.
 QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions);
+
+// A caption that ends in a colon, with the x of its label: the runs of blanks in such captions
+// line the colons of a group of labels up.
+struct ColonPlace {
+    QString caption;
+    int x;
+};
+using ColonGroup = std::vector<ColonPlace>;
+
+// How far apart the colons of one group may land, in pixels.
+inline constexpr int kColonTolerance = 3;
+
+// Where the caption's last colon starts: the label's x and the advance of the text before it.
+int ColonX(const QFontMetrics& metrics, const ColonPlace& place);
+
+// The font at the largest size up to its own at which the colons of every group land within
+// kColonTolerance of each other and every caption fits its width. The letters may be set a little
+// closer (never by more than a twentieth of the size) where the face's blanks and letters would
+// otherwise not line the colons up; the least such spacing is taken. Without any such size, the
+// captions are only fitted.
+QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
+                  const std::vector<CaptionPlace>& captions);
 
 // Makes the field's font smaller, if needed, until `characters` digits fit inside the field: a
 // fixed-width mask is always seen whole, whatever face the platform picked.

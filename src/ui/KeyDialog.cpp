@@ -7,6 +7,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
 #include "toolkit/Windows.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/MessageWindows.h"
 
 namespace tkx::ui {
@@ -54,6 +55,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, int lef
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, kButtonTop, 121, 30);
     button->setFont(FontByHeight(kArial, 20, Bold));
+    button->setAccessibleName(button->text());
     return button;
 }
 
@@ -75,6 +77,7 @@ DialogSetKeyConfig::DialogSetKeyConfig(QWidget* owner, std::string& lastEntered)
     keyField_->setObjectName(QStringLiteral("keyField"));
     keyField_->setGeometry(16, 63, 505, 26);
     keyField_->setFont(FontByHeight(kCourierNew, 24, Bold));
+    keyField_->setAccessibleName(CaptionName(keyCaption_->text()));
     connect(keyField_, &QLineEdit::returnPressed, this, &DialogSetKeyConfig::AcceptKey);
 
     accept_ = Button(this, "acceptButton", "Применить", 32);

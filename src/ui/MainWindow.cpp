@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <array>
+#include <map>
 
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -23,6 +24,7 @@
 #include "edit/Validation.h"
 #include "platform/FileIo.h"
 #include "platform/RegistryFile.h"
+#include "toolkit/Contrast.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
 #include "toolkit/Windows.h"
@@ -48,19 +50,25 @@ QString ShownPath(const std::string& path) { return QFile::decodeName(path.c_str
 
 const QColor kFileListTextColour{48, 104, 255};
 
-// Labels ask for a fixed-pitch face so that the runs of blanks in their captions line the colons
-// up. The size is the largest at which every caption fits the width its label has.
+// Labels are bold Arial. The runs of blanks in their captions line the colons of a group up in
+// that face; the size is the largest at which they do and every caption fits its label's width.
 QFont LabelFont() {
     static const QFont font = [] {
         std::vector<toolkit::CaptionPlace> captions;
+        std::vector<toolkit::ColonGroup> groups;
         for (const PageLayout& page : Pages()) {
             for (const GroupLayout& group : page.groups) {
+                std::map<int, toolkit::ColonGroup> aligned;
                 for (const LabelPlace& label : group.labels) {
-                    captions.emplace_back(QString::fromUtf8(label.caption), label.width);
+                    const QString caption = QString::fromUtf8(label.caption);
+                    captions.emplace_back(caption, label.width);
+                    if (label.colonGroup != 0)
+                        aligned[label.colonGroup].push_back({caption, label.x});
                 }
+                for (auto& [number, places] : aligned) groups.push_back(std::move(places));
             }
         }
-        return toolkit::FitCaptions(FontByHeight(kCourierNew, kLabelHeight, Bold), captions);
+        return toolkit::AlignColons(FontByHeight(kArial, kLabelHeight, Bold), groups, captions);
     }();
     return font;
 }
@@ -113,6 +121,7 @@ QPushButton* MainWindow::AddButton(QWidget* parent, const ButtonPlace& place) {
     button->setObjectName(QString::fromLatin1(place.name));
     button->setGeometry(place.place);
     button->setFont(ButtonFont());
+    button->setAccessibleName(button->text());
     button->setAutoDefault(false);
     creationOrder_.push_back(button);
     return button;
@@ -133,6 +142,7 @@ void MainWindow::BuildPages() {
             gprsBox_->setObjectName(QString::fromLatin1(layout.checkBox->name));
             gprsBox_->setGeometry(layout.checkBox->place);
             gprsBox_->setFont(ButtonFont());
+            gprsBox_->setAccessibleName(gprsBox_->text());
             gprsBox_->setChecked(true);
             creationOrder_.push_back(gprsBox_);
             connect(gprsBox_, &QCheckBox::clicked, this, &MainWindow::OnGprsClicked);
@@ -146,6 +156,7 @@ void MainWindow::BuildPages() {
             for (const FieldPlace& place : group.fields) {
                 auto* field = new toolkit::MaskedEdit(edit::SpecOf(place.field.kind), box);
                 field->setObjectName(FieldObjectName(place.field));
+                field->setAccessibleName(FieldAccessibleName(group, place));
                 field->setGeometry(place.place);
                 field->setFont(FontByHeight(kCourierNew, place.fontHeight, Bold));
                 if (const int length = MaskLength(edit::SpecOf(place.field.kind)); length > 0) {
@@ -198,9 +209,7 @@ void MainWindow::BuildFileListView() {
     fileList_->setHeaderLabels(
         {QStringLiteral("Ш"), QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
     fileList_->setFont(FontByHeight(kCourierNew, 20, Bold));
-    QPalette listPalette = fileList_->palette();
-    listPalette.setColor(QPalette::Text, kFileListTextColour);
-    fileList_->setPalette(listPalette);
+    toolkit::SetReadableText(*fileList_, QPalette::Text, QPalette::Base, kFileListTextColour);
     fileList_->hide();
     creationOrder_.push_back(fileList_);
 
@@ -215,10 +224,15 @@ void MainWindow::BuildFileListView() {
     positionCounter_ = new QLabel(QStringLiteral("9999 из 9999"), this);
     positionCounter_->setObjectName(QStringLiteral("positionCounter"));
     positionCounter_->setGeometry(296, kCommandRowY, 177, kCommandRowHeight);
-    positionCounter_->setFont(FontByHeight(kArial, kCommandRowHeight, Bold));
+    // Its widest text, four digits of each number, is seen whole.
+    positionCounter_->setFont(
+        toolkit::FitCaptions(FontByHeight(kArial, kCommandRowHeight, Bold),
+                             {{positionCounter_->text(), positionCounter_->width()}}));
     QPalette counterPalette = positionCounter_->palette();
     counterPalette.setColor(QPalette::WindowText, kCounterColour);
     positionCounter_->setPalette(counterPalette);
+    // Its text colour changes while the list is read; its background follows it.
+    toolkit::KeepBackgroundReadable(*positionCounter_);
     positionCounter_->hide();
 }
 
@@ -380,9 +394,8 @@ void MainWindow::PrintCommand() {
 void MainWindow::ExitCommand() { close(); }
 
 void MainWindow::ResetCommand() {
-    const int answer =
-        ShowQuestionWindow(this, "Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",
-                           "(все введённые значения параметров будут потеряны)");
+    const edit::MessageTexts question = edit::ResetQuestion();
+    const int answer = ShowQuestionWindow(this, question.first, question.second);
     if (answer != kContinue) return;
     edit::ResetConfiguration(record_);
     edit::RecordToWindow(record_, fields_);

@@ -1,6 +1,7 @@
 #include "ui/MainWindowLayout.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "edit/FieldTable.h"
 
@@ -26,7 +27,9 @@ std::vector<FieldPlace> ServerFields() {
     for (int k = 1; k <= 3; ++k) {
         const int y = 23 + kServerRowStep * (k - 1);
         fields.push_back({{FieldKind::ServerAddress, k}, {136, y, 209, 30}, 26});
-        fields.push_back({{FieldKind::ServerPort, k}, {424, y, 81, 30}, 26});
+        static constexpr std::array<const char*, 3> kPorts{"порт сервера №1", "порт сервера №2",
+                                                           "порт сервера №3"};
+        fields.push_back({{FieldKind::ServerPort, k}, {424, y, 81, 30}, 26, kPorts[k - 1]});
     }
     return fields;
 }
@@ -35,9 +38,18 @@ GroupLayout SimGroup(int k, int x) {
     return {k == 1 ? "Параметры GPRS SIM-карты №1:" : "Параметры GPRS SIM-карты №2:",
             {x, 32, 377, 125},
             {{"APN-сервер", 8, 27, 97}, {"Логин ", 8, 59, 97}, {"Пароль ", 8, 91, 97}},
-            {{{FieldKind::Apn, k}, {112, 23, 257, 30}, 24},
-             {{FieldKind::Login, k}, {112, 55, 257, 30}, 24},
-             {{FieldKind::Password, k}, {112, 87, 257, 30}, 24}},
+            {{{FieldKind::Apn, k},
+              {112, 23, 257, 30},
+              24,
+              k == 1 ? "APN-сервер SIM-карты №1" : "APN-сервер SIM-карты №2"},
+             {{FieldKind::Login, k},
+              {112, 55, 257, 30},
+              24,
+              k == 1 ? "Логин SIM-карты №1" : "Логин SIM-карты №2"},
+             {{FieldKind::Password, k},
+              {112, 87, 257, 30},
+              24,
+              k == 1 ? "Пароль SIM-карты №1" : "Пароль SIM-карты №2"}},
             std::nullopt};
 }
 
@@ -48,32 +60,32 @@ std::vector<PageLayout> BuildPages() {
         std::nullopt,
         {{"Параметры безопасности",
           {8, 0, 753, 121},
-          {{"Пароль доступа по SMS (5 символов):", 8, 27, 305},
-           {"Ключ шифрования конфигурации      :", 8, 59, 305},
-           {"\"Старый\" ключ (для смены ключа)     :", 8, 91, 305}},
+          {{"Пароль доступа по SMS (5 символов):", 8, 27, 305, 1},
+           {"Ключ шифрования конфигурации      :", 8, 59, 305, 1},
+           {"\"Старый\" ключ (для смены ключа)     :", 8, 91, 305, 1}},
           {{{FieldKind::SmsPassword}, {320, 23, 425, 26}, 24},
            {{FieldKind::ConfigurationKey}, {320, 55, 425, 26}, 24},
            {{FieldKind::OldKey}, {320, 87, 425, 26}, 24}},
           std::nullopt},
          {"Номера используемых SIM-карт (для справки, прибором в работе не используются)",
           {8, 128, 753, 90},
-          {{"Номер телефона SIM-карты №1            :", 8, 27, 305},
-           {"Номер телефона SIM-карты №2            :", 8, 59, 305}},
+          {{"Номер телефона SIM-карты №1            :", 8, 27, 305, 1},
+           {"Номер телефона SIM-карты №2            :", 8, 59, 305, 1}},
           {{{FieldKind::Phone, 1}, {320, 23, 425, 26}, 24},
            {{FieldKind::Phone, 2}, {320, 55, 425, 26}, 24}},
           std::nullopt},
          {"Параметры системы контроля платежного баланса",
           {8, 225, 753, 90},
-          {{"Код запроса баланса SIM-карты №1   :", 8, 27, 305},
+          {{"Код запроса баланса SIM-карты №1   :", 8, 27, 305, 1},
            {"период опроса :", 496, 27, 129},
            {"час.", 696, 27, 49},
            {"час.", 696, 59, 49},
            {"период опроса :", 496, 59, 129},
-           {"Код запроса баланса SIM-карты №2   :", 8, 59, 305}},
+           {"Код запроса баланса SIM-карты №2   :", 8, 59, 305, 1}},
           {{{FieldKind::BalanceCode, 1}, {320, 23, 153, 26}, 26},
-           {{FieldKind::BalancePeriod, 1}, {632, 23, 57, 26}, 26},
+           {{FieldKind::BalancePeriod, 1}, {632, 23, 57, 26}, 26, "период опроса SIM-карты №1"},
            {{FieldKind::BalanceCode, 2}, {320, 55, 153, 26}, 26},
-           {{FieldKind::BalancePeriod, 2}, {632, 55, 57, 26}, 26}},
+           {{FieldKind::BalancePeriod, 2}, {632, 55, 57, 26}, 26, "период опроса SIM-карты №2"}},
           std::nullopt}}};
 
     PageLayout protocol{
@@ -82,13 +94,13 @@ std::vector<PageLayout> BuildPages() {
         std::nullopt,
         {{"Параметры идентификации:",
           {8, 8, 753, 174},
-          {{"Идентификатор устройства  :", 12, 19, 285},
-           {"Ключ шифрования                   :", 12, 51, 285}},
+          {{"Идентификатор устройства  :", 12, 19, 285, 1},
+           {"Ключ шифрования                   :", 12, 51, 285, 1}},
           {{{FieldKind::Identifier}, {296, 18, 193, 26}, 26},
-           {{FieldKind::KeyRow, 1}, {296, 47, 313, 26}, 26},
-           {{FieldKind::KeyRow, 2}, {296, 74, 313, 30}, 26},
-           {{FieldKind::KeyRow, 3}, {296, 105, 313, 30}, 26},
-           {{FieldKind::KeyRow, 4}, {296, 136, 313, 30}, 26}},
+           {{FieldKind::KeyRow, 1}, {296, 47, 313, 26}, 26, "Ключ шифрования, строка 1"},
+           {{FieldKind::KeyRow, 2}, {296, 74, 313, 30}, 26, "Ключ шифрования, строка 2"},
+           {{FieldKind::KeyRow, 3}, {296, 105, 313, 30}, 26, "Ключ шифрования, строка 3"},
+           {{FieldKind::KeyRow, 4}, {296, 136, 313, 30}, 26, "Ключ шифрования, строка 4"}},
           ButtonPlace{"generateButton", "Генерация", {616, 48, 129, 116}}},
          {"Параметры сеансов связи:",
           {8, 192, 753, 115},
@@ -96,12 +108,15 @@ std::vector<PageLayout> BuildPages() {
            {"сек.,  тип 2:", 517, 19, 109},
            {"сек.", 696, 19, 49},
            {"Ожидание ответа на переданное сообщение                                     :", 8, 51,
-            617},
+            617, 1},
            {"сек.", 696, 51, 49},
            {"Максимальное число неответов на сообщение                                :", 8, 83,
-            617}},
+            617, 1}},
           {{{FieldKind::Period, 1}, {456, 15, 57, 30}, 26},
-           {{FieldKind::Period, 2}, {632, 15, 57, 30}, 26},
+           {{FieldKind::Period, 2},
+            {632, 15, 57, 30},
+            26,
+            "Период сообщений \"дежурный режим\": тип 2"},
            {{FieldKind::AnswerWait}, {632, 47, 57, 30}, 26},
            {{FieldKind::NoAnswerCount}, {632, 79, 57, 30}, 26}},
           std::nullopt}}};
@@ -148,6 +163,23 @@ const std::vector<ButtonPlace>& FileListButtons() {
          {544, kCommandRowY, 241, kCommandRowHeight}},
     };
     return buttons;
+}
+
+QString CaptionName(const QString& caption) {
+    QString name = caption.simplified();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    return name.trimmed();
+}
+
+QString FieldAccessibleName(const GroupLayout& group, const FieldPlace& field) {
+    if (field.name != nullptr) return QString::fromUtf8(field.name);
+    const LabelPlace* nearest = nullptr;
+    for (const LabelPlace& label : group.labels) {
+        const bool sameRow = std::abs(label.y - field.place.y()) <= field.place.height() / 2;
+        const bool toTheLeft = label.x < field.place.x();
+        if (sameRow && toTheLeft && (nearest == nullptr || label.x > nearest->x)) nearest = &label;
+    }
+    return nearest != nullptr ? CaptionName(QString::fromUtf8(nearest->caption)) : QString();
 }
 
 QString FieldObjectName(edit::FieldRef field) {

@@ -27,12 +27,18 @@ struct LabelPlace {
     int x;
     int y;
     int width;
+    // Labels of one group box with the same number here line their colons up (the runs of blanks
+    // in their captions are there for that); 0 for the others.
+    int colonGroup = 0;
 };
 
 struct FieldPlace {
     edit::FieldRef field;
     QRect place;
     int fontHeight;
+    // What a screen reader calls the field where the caption of the label on its row would not
+    // tell it from another field (or there is no such label); null: that caption.
+    const char* name = nullptr;
 };
 
 struct ButtonPlace {
@@ -62,6 +68,13 @@ const std::vector<PageLayout>& Pages();
 // The command buttons of the parameter view, left to right, and the file list view's buttons.
 const std::vector<ButtonPlace>& CommandButtons();
 const std::vector<ButtonPlace>& FileListButtons();
+
+// A caption as a name: its runs of blanks made single, without the closing colon.
+QString CaptionName(const QString& caption);
+
+// The name a screen reader gives the field: its own, or the caption of the label on its row (the
+// nearest one to its left) as a name.
+QString FieldAccessibleName(const GroupLayout& group, const FieldPlace& field);
 
 // The object name of a field: its role and, for numbered fields, its number ("phoneField2").
 QString FieldObjectName(edit::FieldRef field);

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "toolkit/Contrast.h"
 #include "toolkit/Cp1251Text.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/TextFit.h"
 #include "toolkit/Windows.h"
 
 namespace tkx::ui {
@@ -32,18 +34,23 @@ QLabel* Label(QWidget* parent, const char* name, QRect place, const QFont& font,
     return label;
 }
 
+// The label's text in this colour, made readable on its background where it would not be.
 void SetColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    toolkit::SetReadableText(*label, QPalette::WindowText, QPalette::Window, colour);
 }
 
-// A caption whose height follows its font.
+// A caption whose height follows its font, in its colour on the button face.
 QLabel* Caption(QWidget* parent, const char* text, QPoint at, int width, const QColor& colour) {
     QLabel* label =
         Label(parent, "", QRect(at, QSize(width, 1)), FontByHeight(kArial, 22, Bold | Underline));
     label->setText(QString::fromUtf8(text));
     label->resize(width, label->sizeHint().height());
+    QPalette palette = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, palette.color(group, QPalette::Button));
+    }
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
     SetColour(label, colour);
     return label;
 }
@@ -53,9 +60,28 @@ QPushButton* Button(QDialog* dialog, const char* name, const char* text, QRect p
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
     button->setFont(FontByHeight(kArial, 20, Bold));
+    button->setAccessibleName(button->text());
     QObject::connect(button, &QPushButton::clicked, dialog,
                      [dialog, result] { dialog->done(result); });
     return button;
+}
+
+// Shows `text` whole in the label: in a smaller font or wrapped where it does not fit as it is.
+// A label that needs more height grows, and everything below it in the window moves down with
+// the window's bottom.
+void ShowWhole(QDialog& window, QLabel& label, const QString& text) {
+    const toolkit::FittedText fitted =
+        toolkit::FitText(text, label.font(), label.size(), label.alignment());
+    label.setFont(fitted.font);
+    label.setText(fitted.text);
+    const int extra = fitted.height - label.height();
+    if (extra <= 0) return;
+    const int below = label.geometry().bottom();
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != &label && child->y() >= below) child->move(child->x(), child->y() + extra);
+    }
+    label.resize(label.width(), fitted.height);
+    toolkit::FixClientSize(window, {window.width(), window.height() + extra});
 }
 
 }  // namespace
@@ -78,8 +104,8 @@ EErrorMessage_Form::EErrorMessage_Form(QWidget* owner) : QDialog(owner) {
 
 void EErrorMessage_Form::ShowError(const std::string& error, const std::string& recommendation,
                                    bool hideDefault) {
-    error_->setText(toolkit::Shown(error));
-    recommendation_->setText(toolkit::Shown(recommendation));
+    ShowWhole(*this, *error_, toolkit::Shown(error));
+    ShowWhole(*this, *recommendation_, toolkit::Shown(recommendation));
     takeDefault_->setVisible(!hideDefault);
 }
 
@@ -96,16 +122,16 @@ OkMessage_Form::OkMessage_Form(QWidget* owner) : QDialog(owner) {
     first_ = Label(this, "firstLine", {2, 40, 613, 73}, lineFont, Qt::AlignHCenter | Qt::AlignTop);
     second_ =
         Label(this, "secondLine", {4, 128, 613, 89}, lineFont, Qt::AlignHCenter | Qt::AlignTop);
+    // Both lines stand on the green, the first in the window's text colour.
+    SetColour(first_, first_->palette().color(QPalette::WindowText));
     SetColour(second_, kSecondLineColour);
-    first_->setWordWrap(true);  // a question longer than the window goes on a second line
-    second_->setWordWrap(true);
     refuse_ = Button(this, "refuseButton", "Отказаться", {24, 240, 217, 33}, kRefuse);
     continue_ = Button(this, "continueButton", "Продолжить", {376, 240, 217, 33}, kContinue);
 }
 
 void OkMessage_Form::Fill(const std::string& first, const std::string& second) {
-    first_->setText(toolkit::Shown(first));
-    second_->setText(toolkit::Shown(second));
+    ShowWhole(*this, *first_, toolkit::Shown(first));
+    ShowWhole(*this, *second_, toolkit::Shown(second));
 }
 
 void OkMessage_Form::ShowNotice(const std::string& first, const std::string& second) {

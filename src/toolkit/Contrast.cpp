@@ -1,0 +1,97 @@
+#include "toolkit/Contrast.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace tkx::toolkit {
+namespace {
+
+constexpr int kMoveSteps = 20;
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+QColor Mixed(const QColor& from, const QColor& to, double part) {
+    const auto mix = [part](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * part));
+    };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()));
+}
+
+// The palette role's colour becomes the partner of its text role's colour.
+class BackgroundKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            if (auto* widget = qobject_cast<QWidget*>(watched)) Apply(*widget);
+        }
+        return false;
+    }
+
+    static void Apply(QWidget& widget) {
+        QPalette palette = widget.palette();
+        bool changed = false;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor wanted = ReadablePartner(palette.color(group, QPalette::WindowText),
+                                                  palette.color(group, QPalette::Window));
+            if (wanted != palette.color(group, QPalette::Window)) {
+                palette.setColor(group, QPalette::Window, wanted);
+                changed = true;
+            }
+        }
+        if (changed) widget.setPalette(palette);  // reports one more change, which finds none
+    }
+};
+
+}  // namespace
+
+double Luminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) +
+           0.0722 * Linear(rgb.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadablePartner(const QColor& fixed, const QColor& partner) {
+    if (Contrast(fixed, partner) >= kReadable) return partner;
+    for (int step = 1; step <= kMoveSteps; ++step) {
+        const double part = static_cast<double>(step) / kMoveSteps;
+        const QColor darker = Mixed(partner, Qt::black, part);
+        const QColor lighter = Mixed(partner, Qt::white, part);
+        const double dark = Contrast(fixed, darker);
+        const double light = Contrast(fixed, lighter);
+        if (dark >= kReadable || light >= kReadable) return dark >= light ? darker : lighter;
+    }
+    return Contrast(fixed, Qt::black) >= Contrast(fixed, Qt::white) ? QColor(Qt::black)
+                                                                    : QColor(Qt::white);
+}
+
+void SetReadableText(QWidget& widget, QPalette::ColorRole textRole,
+                     QPalette::ColorRole backgroundRole, const QColor& text) {
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, textRole,
+                         ReadablePartner(palette.color(group, backgroundRole), text));
+        palette.setColor(group, backgroundRole, palette.color(group, backgroundRole));
+    }
+    widget.setPalette(palette);
+}
+
+void KeepBackgroundReadable(QWidget& widget) {
+    widget.setAutoFillBackground(true);
+    BackgroundKeeper::Apply(widget);
+    widget.installEventFilter(new BackgroundKeeper(&widget));
+}
+
+}  // namespace tkx::toolkit

@@ -1,0 +1,280 @@
+// What a person sees and hears of the main window, the message windows and the key dialog: texts
+// seen whole, colons lined up, group captions on their frames, the focused button flat yellow,
+// Enter pressing a focused button, readable colours under a dark palette, and the names a screen
+// reader gives the controls.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "support/ModalAnswers.h"
+#include "support/SeenLook.h"
+#include "support/TempDir.h"
+#include "toolkit/Contrast.h"
+#include "toolkit/FocusHighlight.h"
+#include "toolkit/MaskedEdit.h"
+#include "ui/KeyDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageWindows.h"
+
+namespace tkx::ui {
+namespace {
+
+using test::DarkPalette;
+using test::ExpectCaptionOnFrame;
+using test::ExpectFlat;
+using test::ExpectReadable;
+using test::ModalAnswers;
+using test::NameOf;
+
+class WindowLook : public testing::Test {
+protected:
+    MainWindow& Start() {
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        window_ = std::make_unique<MainWindow>();
+        window_->Settings().saveFolder = dir_.path() + "/";
+        window_->show();
+        std::filesystem::current_path(old);
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        window_->Settings().saveFolder = dir_.path() + "/";  // the start-up read its own
+        return *window_;
+    }
+    QPushButton* Button(const char* name) {
+        return window_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // The label of this caption at this place on the window's pages.
+    QLabel* Label(const LabelPlace& place) {
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->text() == QString::fromUtf8(place.caption) &&
+                label->pos() == QPoint(place.x, place.y)) {
+                return label;
+            }
+        }
+        return nullptr;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WindowLook, PositionCounterShowsItsWidestTextWhole) {
+    Start();
+    const QLabel* counter = window_->findChild<QLabel*>("positionCounter");
+    EXPECT_EQ(counter->geometry(), QRect(296, 368, 177, 33));
+    const QFontMetrics metrics(counter->font());
+    const QString widest = QStringLiteral("9999 из 9999");
+    EXPECT_LE(metrics.horizontalAdvance(widest), counter->width());
+    EXPECT_LT(metrics.boundingRect(widest).right(), counter->width());  // the ink too
+    EXPECT_LE(metrics.height(), counter->height());
+}
+
+// The colon's x as the font places it: the label's x and the advance of the caption before it.
+int ColonAt(const QLabel& label) {
+    const QString caption = label.text();
+    return label.x() +
+           QFontMetrics(label.font()).horizontalAdvance(caption.left(caption.lastIndexOf(':')));
+}
+
+TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
+    Start();
+    int groups = 0;
+    for (const PageLayout& page : Pages()) {
+        for (const GroupLayout& group : page.groups) {
+            std::map<int, std::vector<int>> colons;
+            for (const LabelPlace& place : group.labels) {
+                const QLabel* label = Label(place);
+                ASSERT_NE(label, nullptr) << place.caption;
+                EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
+                EXPECT_TRUE(label->font().bold());
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << place.caption;
+                EXPECT_LT(label->fontMetrics().boundingRect(label->text()).right(), label->width())
+                    << place.caption;
+                if (place.colonGroup != 0) colons[place.colonGroup].push_back(ColonAt(*label));
+            }
+            for (const auto& [number, xs] : colons) {
+                ++groups;
+                const auto [lowest, highest] = std::minmax_element(xs.begin(), xs.end());
+                EXPECT_LE(*highest - *lowest, 3) << group.caption;
+            }
+        }
+    }
+    EXPECT_EQ(groups, 5);  // security, SIM numbers, balance codes, identification, exchange
+}
+
+TEST_F(WindowLook, GroupCaptionsSitOnTheirFrames) {
+    Start();
+    for (const PageLayout& page : Pages()) {
+        window_->SelectPage(page.page);
+        for (QGroupBox* box : window_->findChildren<QGroupBox*>()) {
+            if (box->isVisible()) ExpectCaptionOnFrame(*box);
+        }
+    }
+}
+
+TEST_F(WindowLook, FocusedButtonsAreFlatYellow) {
+    Start();
+    QPushButton* save = Button("saveButton");
+    Button("openButton")->setFocus();
+    QTest::keyClick(Button("openButton"), Qt::Key_Tab);
+    ASSERT_TRUE(save->hasFocus());
+    ExpectFlat(*save, toolkit::kFocusColour);
+    ModalAnswers answers({[](QDialog& d) {
+        ExpectFlat(*d.findChild<QPushButton*>("refuseButton"), toolkit::kFocusColour);
+        d.reject();
+    }});
+    Button("resetButton")->click();
+    EXPECT_EQ(answers.seen().size(), 1u);
+}
+
+// Presses Enter (or the keypad's Enter) on the button of the window, after giving it the focus.
+ModalAnswers::Action EnterOn(const char* name, bool keypad = false) {
+    return [name, keypad](QDialog& d) {
+        auto* button = d.findChild<QPushButton*>(QString::fromLatin1(name));
+        button->setFocus();
+        QTest::keyClick(button, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+}
+
+TEST_F(WindowLook, EnterPressesTheFocusedButtonEverywhere) {
+    Start();
+    {
+        ModalAnswers answers({EnterOn("refuseButton")});
+        QPushButton* reset = Button("resetButton");
+        reset->setFocus();
+        QTest::keyClick(reset, Qt::Key_Return);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "OkMessage");
+    }
+    {
+        ModalAnswers answers({EnterOn("continueButton", true)});
+        QTest::keyClick(Button("resetButton"), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    // The file list view's buttons.
+    QTest::keyClick(Button("openButton"), Qt::Key_Return);
+    const QTreeWidget* list = window_->findChild<QTreeWidget*>("fileList");
+    ASSERT_TRUE(list->isVisible());
+    QPushButton* cancel = Button("cancelListButton");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+
+    // The message windows and the key dialog.
+    for (const auto& [button, result] : std::vector<std::pair<const char*, int>>{
+             {"continueButton", kContinue}, {"defaultButton", kTakeDefault}}) {
+        ModalAnswers answers({EnterOn(button)});
+        EXPECT_EQ(ShowErrorWindow(window_.get(), "e", "r", false), result);
+    }
+    std::string last;
+    DialogSetKeyConfig dialog(window_.get(), last);
+    ModalAnswers answers({EnterOn("refuseButton", true)});
+    EXPECT_EQ(dialog.Ask(), kKeyRefused);
+}
+
+TEST_F(WindowLook, TextsStayReadableUnderADarkPalette) {
+    const DarkPalette dark;
+    Start();
+    auto* field = window_->findChild<toolkit::MaskedEdit*>("smsPasswordField");
+    field->setFocus();
+    EXPECT_EQ(toolkit::BackgroundOf(*field), toolkit::kFocusColour);
+    ExpectReadable(*field, QPalette::Text, QPalette::Base);
+    QPushButton* save = Button("saveButton");
+    save->setFocus();
+    ExpectReadable(*field, QPalette::Text, QPalette::Base);
+    ExpectReadable(*save, QPalette::ButtonText, QPalette::Button);
+
+    QTest::keyClick(Button("openButton"), Qt::Key_Return);
+    auto* list = window_->findChild<QTreeWidget*>("fileList");
+    const QLabel* counter = window_->findChild<QLabel*>("positionCounter");
+    ExpectReadable(*list, QPalette::Text, QPalette::Base);
+    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window);  // red: reading
+    EXPECT_TRUE(counter->autoFillBackground());
+    QTest::qWait(120);  // the identifier timer finds nothing left to read
+    EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window);
+    Button("cancelListButton")->setFocus();
+    ExpectReadable(*list, QPalette::Text, QPalette::Base);
+
+    EErrorMessage_Form error(window_.get());
+    error.ShowError("e", "r", false);
+    for (const QLabel* label : error.findChildren<QLabel*>()) {
+        ExpectReadable(*label, QPalette::WindowText, QPalette::Window);
+    }
+    OkMessage_Form notice(window_.get());
+    notice.ShowNotice("first", "second");
+    for (const QLabel* label : notice.findChildren<QLabel*>()) {
+        ExpectReadable(*label, QPalette::WindowText, QPalette::Window);
+    }
+}
+
+TEST_F(WindowLook, ScreenReadersHearEachFieldByItsLabel) {
+    Start();
+    std::set<QString> names;
+    int fields = 0;
+    for (const PageLayout& page : Pages()) {
+        for (const GroupLayout& group : page.groups) {
+            for (const FieldPlace& place : group.fields) {
+                ++fields;
+                QWidget* field = window_->findChild<QWidget*>(FieldObjectName(place.field));
+                const QString name = NameOf(field);
+                EXPECT_FALSE(name.isEmpty()) << field->objectName().toStdString();
+                names.insert(name);
+                if (place.name != nullptr) continue;
+                // The label a person sees on the field's row, nearest to its left.
+                const QLabel* seen = nullptr;
+                for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>()) {
+                    if (std::abs(label->y() - field->y()) <= field->height() / 2 &&
+                        label->x() < field->x() && (seen == nullptr || label->x() > seen->x())) {
+                        seen = label;
+                    }
+                }
+                ASSERT_NE(seen, nullptr) << field->objectName().toStdString();
+                EXPECT_EQ(name, seen->text().simplified().chopped(1).trimmed());
+            }
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(fields));  // no two alike
+    EXPECT_EQ(NameOf(window_->findChild<QWidget*>("smsPasswordField")),
+              QStringLiteral("Пароль доступа по SMS (5 символов)"));
+    EXPECT_EQ(NameOf(window_->findChild<QWidget*>("answerWaitField")),
+              QStringLiteral("Ожидание ответа на переданное сообщение"));
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        EXPECT_EQ(NameOf(button), button->text());
+    }
+    EXPECT_EQ(NameOf(window_->findChild<QCheckBox*>("gprsActivityBox")),
+              QStringLiteral("Активность GPRS"));
+
+    std::string last;
+    DialogSetKeyConfig dialog(window_.get(), last);
+    EXPECT_EQ(NameOf(dialog.findChild<QWidget*>("keyField")), QStringLiteral("Новый/текущий ключ"));
+}
+
+TEST_F(WindowLook, KeyDialogCaptionsAreWhole) {
+    std::string last;
+    DialogSetKeyConfig dialog(nullptr, last);
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4);
+    }
+}
+
+}  // namespace
+}  // namespace tkx::ui
