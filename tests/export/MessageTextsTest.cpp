@@ -11,6 +11,7 @@
 #include <set>
 
 #include "config/Decipher.h"
+#include "edit/KeyGeneration.h"
 #include "edit/OpenEncrypted.h"
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
@@ -151,6 +152,7 @@ TEST_P(AllMessages, EveryMessageIsShownWhole) {
         PrinterFailed(QString::fromStdString(PathOfLength("Принтер", GetParam() / 2)));
     errors.push_back({noPrinter.error, noPrinter.recommendation});
     errors.push_back({refused.error, refused.recommendation});
+    errors.push_back(edit::NoRandomMessage());
 
     for (const auto& [error, recommendation] : errors) {
         for (const bool hideDefault : {false, true}) {
