@@ -88,15 +88,91 @@ bool ColonsLineUp(const QFontMetrics& metrics, const std::vector<ColonGroup>& gr
 
 }  // namespace
 
+namespace {
+
+// A text's advance can be worked out from one measurement at another size and without letter
+// spacing: a scalable face's advances grow with the size (glyph positions are not hinted
+// sideways), and the spacing is added to every glyph's advance, so the text widens by its length
+// times the spacing. Only the rounding of glyph positions separates the estimate from the
+// measurement, so a candidate whose estimate misses by more than kEstimateSlack pixels cannot
+// pass when measured, and is not measured.
+constexpr int kEstimateSlack = 3;
+
+struct Measured {
+    double advance;    // at the measured size, without letter spacing
+    double inkBeyond;  // how far the ink reaches past the advance there
+    qsizetype length;
+};
+
+Measured Measure(const QFontMetricsF& metrics, const QString& text) {
+    const double advance = metrics.horizontalAdvance(text);
+    return {advance, std::max(0.0, metrics.boundingRect(text).right() - advance), text.size()};
+}
+
+// The captions and the colon prefixes measured once, at the largest size, without spacing.
+class Estimates {
+public:
+    Estimates(QFont font, const std::vector<ColonGroup>& groups,
+              const std::vector<CaptionPlace>& captions)
+        : size_(font.pixelSize()) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QFontMetricsF metrics(font);
+        for (const ColonGroup& group : groups) {
+            auto& measured = prefixes_.emplace_back();
+            for (const ColonPlace& place : group) {
+                const qsizetype colon = place.caption.lastIndexOf(QLatin1Char(':'));
+                measured.emplace_back(
+                    place.x, Measure(metrics, place.caption.left(std::max<qsizetype>(colon, 0))));
+            }
+        }
+        for (const auto& [caption, width] : captions) {
+            captions_.emplace_back(width, Measure(metrics, caption));
+        }
+    }
+
+    // False only where the measurement at this size and spacing would certainly fail too.
+    bool MayPass(int size, double spacing) const {
+        const double scale = static_cast<double>(size) / size_;
+        const auto estimate = [&](const Measured& m) {
+            return m.advance * scale + m.length * spacing;
+        };
+        for (const auto& group : prefixes_) {
+            double lowest = std::numeric_limits<double>::max();
+            double highest = std::numeric_limits<double>::lowest();
+            for (const auto& [x, prefix] : group) {
+                lowest = std::min(lowest, x + estimate(prefix));
+                highest = std::max(highest, x + estimate(prefix));
+            }
+            if (highest - lowest > kColonTolerance + 2 * kEstimateSlack) return false;
+        }
+        for (const auto& [width, caption] : captions_) {
+            if (estimate(caption) + caption.inkBeyond * scale > width + kEstimateSlack) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    int size_;
+    std::vector<std::vector<std::pair<int, Measured>>> prefixes_;
+    std::vector<std::pair<int, Measured>> captions_;
+};
+
+}  // namespace
+
 QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
                   const std::vector<CaptionPlace>& captions) {
     constexpr int kSpacingSteps = 10;  // of a two-hundredth of the size each
     constexpr double kSpacingStep = 1 / 200.0;
     const int largest = font.pixelSize();
+    const Estimates estimates(font, groups, captions);
     for (int size = largest; size >= 6; --size) {
-        font.setPixelSize(size);
         for (int step = 0; step <= kSpacingSteps; ++step) {
-            font.setLetterSpacing(QFont::AbsoluteSpacing, -step * kSpacingStep * size);
+            const double spacing = -step * kSpacingStep * size;
+            if (!estimates.MayPass(size, spacing)) continue;
+            font.setPixelSize(size);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
             const QFontMetrics metrics(font);
             if (ColonsLineUp(metrics, groups) && CaptionsFit(metrics, captions)) return font;
         }

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <array>
-#include <map>
 
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -54,21 +53,9 @@ const QColor kFileListTextColour{48, 104, 255};
 // that face; the size is the largest at which they do and every caption fits its label's width.
 QFont LabelFont() {
     static const QFont font = [] {
-        std::vector<toolkit::CaptionPlace> captions;
-        std::vector<toolkit::ColonGroup> groups;
-        for (const PageLayout& page : Pages()) {
-            for (const GroupLayout& group : page.groups) {
-                std::map<int, toolkit::ColonGroup> aligned;
-                for (const LabelPlace& label : group.labels) {
-                    const QString caption = QString::fromUtf8(label.caption);
-                    captions.emplace_back(caption, label.width);
-                    if (label.colonGroup != 0)
-                        aligned[label.colonGroup].push_back({caption, label.x});
-                }
-                for (auto& [number, places] : aligned) groups.push_back(std::move(places));
-            }
-        }
-        return toolkit::AlignColons(FontByHeight(kArial, kLabelHeight, Bold), groups, captions);
+        const LabelCaptions& labels = AllLabelCaptions();
+        return toolkit::AlignColons(FontByHeight(kArial, kLabelHeight, Bold), labels.colonGroups,
+                                    labels.captions);
     }();
     return font;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 
 #include "edit/FieldTable.h"
 
@@ -139,6 +140,29 @@ std::vector<PageLayout> BuildPages() {
 const std::vector<PageLayout>& Pages() {
     static const std::vector<PageLayout> pages = BuildPages();
     return pages;
+}
+
+const LabelCaptions& AllLabelCaptions() {
+    static const LabelCaptions all = [] {
+        LabelCaptions labels;
+        for (const PageLayout& page : Pages()) {
+            for (const GroupLayout& group : page.groups) {
+                std::map<int, toolkit::ColonGroup> aligned;
+                for (const LabelPlace& label : group.labels) {
+                    const QString caption = QString::fromUtf8(label.caption);
+                    labels.captions.emplace_back(caption, label.width);
+                    if (label.colonGroup != 0) {
+                        aligned[label.colonGroup].push_back({caption, label.x});
+                    }
+                }
+                for (auto& [number, places] : aligned) {
+                    labels.colonGroups.push_back(std::move(places));
+                }
+            }
+        }
+        return labels;
+    }();
+    return all;
 }
 
 const std::vector<ButtonPlace>& CommandButtons() {

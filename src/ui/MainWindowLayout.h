@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "edit/Fields.h"
+#include "toolkit/Fonts.h"
 
 namespace tkx::ui {
 
@@ -64,6 +65,13 @@ struct PageLayout {
 
 // The pages in tab order.
 const std::vector<PageLayout>& Pages();
+
+// Every label caption with its width, and the groups of labels whose colons line up.
+struct LabelCaptions {
+    std::vector<toolkit::CaptionPlace> captions;
+    std::vector<toolkit::ColonGroup> colonGroups;
+};
+const LabelCaptions& AllLabelCaptions();
 
 // The command buttons of the parameter view, left to right, and the file list view's buttons.
 const std::vector<ButtonPlace>& CommandButtons();
