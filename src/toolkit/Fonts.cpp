@@ -46,18 +46,6 @@ int ShownWidth(const QFontMetrics& metrics, const QString& text) {
     return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
-QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
-    const auto fits = [&captions](const QFont& candidate) {
-        const QFontMetrics metrics(candidate);
-        for (const auto& [caption, width] : captions) {
-            if (ShownWidth(metrics, caption) > width) return false;
-        }
-        return true;
-    };
-    while (font.pixelSize() > 6 && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
-    return font;
-}
-
 int ColonX(const QFontMetrics& metrics, const ColonPlace& place) {
     const qsizetype colon = place.caption.lastIndexOf(QLatin1Char(':'));
     return place.x + metrics.horizontalAdvance(place.caption.left(std::max<qsizetype>(colon, 0)));
@@ -92,16 +80,23 @@ namespace {
 
 // A text's advance can be worked out from one measurement at another size and without letter
 // spacing: a scalable face's advances grow with the size (glyph positions are not hinted
-// sideways), and the spacing is added to every glyph's advance, so the text widens by its length
-// times the spacing. Only the rounding of glyph positions separates the estimate from the
-// measurement, so a candidate whose estimate misses by more than kEstimateSlack pixels cannot
-// pass when measured, and is not measured.
-constexpr int kEstimateSlack = 3;
-
+// sideways), and letter spacing is added to every glyph's advance, so the text widens by its
+// length times the spacing. The rounding of glyph positions separates the estimate from the
+// measurement by a little per glyph; a candidate whose estimate misses by more than that cannot
+// pass when measured, and is not measured. Measuring means shaping the text at a face loaded for
+// that size, the costly part of fitting.
 struct Measured {
     double advance;    // at the measured size, without letter spacing
     double inkBeyond;  // how far the ink reaches past the advance there
     qsizetype length;
+
+    double Slack() const { return 2 + length / 32.0; }
+    double Advance(double scale, double spacing) const {
+        return advance * scale + length * spacing;
+    }
+    double Shown(double scale, double spacing) const {
+        return Advance(scale, spacing) + inkBeyond * scale;
+    }
 };
 
 Measured Measure(const QFontMetricsF& metrics, const QString& text) {
@@ -109,12 +104,41 @@ Measured Measure(const QFontMetricsF& metrics, const QString& text) {
     return {advance, std::max(0.0, metrics.boundingRect(text).right() - advance), text.size()};
 }
 
-// The captions and the colon prefixes measured once, at the largest size, without spacing.
-class Estimates {
+// Captions measured once, at the font's own size and without letter spacing.
+class CaptionEstimates {
 public:
-    Estimates(QFont font, const std::vector<ColonGroup>& groups,
-              const std::vector<CaptionPlace>& captions)
+    CaptionEstimates(QFont font, const std::vector<CaptionPlace>& captions)
         : size_(font.pixelSize()) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QFontMetricsF metrics(font);
+        for (const auto& [caption, width] : captions) {
+            captions_.emplace_back(width, Measure(metrics, caption));
+        }
+    }
+
+    // False only where every caption measured at this size and spacing certainly fits not.
+    bool MayFit(int size, double spacing = 0) const {
+        const double scale = Scale(size);
+        for (const auto& [width, caption] : captions_) {
+            if (caption.Shown(scale, spacing) > width + caption.Slack()) return false;
+        }
+        return true;
+    }
+
+protected:
+    double Scale(int size) const { return static_cast<double>(size) / size_; }
+    int size_;
+
+private:
+    std::vector<std::pair<int, Measured>> captions_;
+};
+
+// The colon prefixes of the groups as well.
+class ColonEstimates : public CaptionEstimates {
+public:
+    ColonEstimates(QFont font, const std::vector<ColonGroup>& groups,
+                   const std::vector<CaptionPlace>& captions)
+        : CaptionEstimates(font, captions) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
         const QFontMetricsF metrics(font);
         for (const ColonGroup& group : groups) {
@@ -125,52 +149,52 @@ public:
                     place.x, Measure(metrics, place.caption.left(std::max<qsizetype>(colon, 0))));
             }
         }
-        for (const auto& [caption, width] : captions) {
-            captions_.emplace_back(width, Measure(metrics, caption));
-        }
     }
 
-    // False only where the measurement at this size and spacing would certainly fail too.
-    bool MayPass(int size, double spacing) const {
-        const double scale = static_cast<double>(size) / size_;
-        const auto estimate = [&](const Measured& m) {
-            return m.advance * scale + m.length * spacing;
-        };
+    bool MayLineUp(int size, double spacing) const {
+        const double scale = Scale(size);
         for (const auto& group : prefixes_) {
             double lowest = std::numeric_limits<double>::max();
             double highest = std::numeric_limits<double>::lowest();
+            double slack = 0;
             for (const auto& [x, prefix] : group) {
-                lowest = std::min(lowest, x + estimate(prefix));
-                highest = std::max(highest, x + estimate(prefix));
+                lowest = std::min(lowest, x + prefix.Advance(scale, spacing));
+                highest = std::max(highest, x + prefix.Advance(scale, spacing));
+                slack = std::max(slack, prefix.Slack());
             }
-            if (highest - lowest > kColonTolerance + 2 * kEstimateSlack) return false;
+            if (highest - lowest > kColonTolerance + 2 * slack) return false;
         }
-        for (const auto& [width, caption] : captions_) {
-            if (estimate(caption) + caption.inkBeyond * scale > width + kEstimateSlack) {
-                return false;
-            }
-        }
-        return true;
+        return MayFit(size, spacing);
     }
 
 private:
-    int size_;
     std::vector<std::vector<std::pair<int, Measured>>> prefixes_;
-    std::vector<std::pair<int, Measured>> captions_;
 };
 
 }  // namespace
+
+QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
+    if (font.pixelSize() <= 6) return font;
+    const CaptionEstimates estimates(font, captions);
+    for (int size = font.pixelSize(); size > 6; --size) {
+        if (!estimates.MayFit(size)) continue;
+        font.setPixelSize(size);
+        if (CaptionsFit(QFontMetrics(font), captions)) return font;
+    }
+    font.setPixelSize(6);
+    return font;
+}
 
 QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
                   const std::vector<CaptionPlace>& captions) {
     constexpr int kSpacingSteps = 10;  // of a two-hundredth of the size each
     constexpr double kSpacingStep = 1 / 200.0;
     const int largest = font.pixelSize();
-    const Estimates estimates(font, groups, captions);
+    const ColonEstimates estimates(font, groups, captions);
     for (int size = largest; size >= 6; --size) {
         for (int step = 0; step <= kSpacingSteps; ++step) {
             const double spacing = -step * kSpacingStep * size;
-            if (!estimates.MayPass(size, spacing)) continue;
+            if (!estimates.MayLineUp(size, spacing)) continue;
             font.setPixelSize(size);
             font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
             const QFontMetrics metrics(font);

@@ -1,5 +1,5 @@
-// The label font search skips the sizes and spacings that cannot line the colons up without
-// measuring them; what it finds must be what trying every one of them finds.
+// The font searches skip the sizes and spacings that cannot fit the captions or line the colons up
+// without measuring them; what they find must be what trying every one of them finds.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -56,6 +56,44 @@ TEST(FontFitting, TheSearchFindsWhatTryingEverySpacingFinds) {
         }
     }
     EXPECT_GE(compared, 3);
+}
+
+// Every size from the font's own down, each measured.
+QFont TryingEverySize(QFont font, const std::vector<CaptionPlace>& captions) {
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const auto& [caption, width] : captions) {
+            if (toolkit::ShownWidth(metrics, caption) > width) return false;
+        }
+        return true;
+    };
+    while (font.pixelSize() > 6 && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+TEST(FontFitting, FittingCaptionsFindsWhatTryingEverySizeFinds) {
+    const std::vector<std::vector<CaptionPlace>> sets{
+        AllLabelCaptions().captions,
+        {{QStringLiteral("9999 из 9999"), 177}},
+        {{QStringLiteral("Выбрать файл \"вручную\""), 241}, {QStringLiteral("Открыть"), 90}},
+        {{QStringLiteral("0000-0000-0000"), 150}},
+        {{QStringLiteral("Конфигурация успешно записана в файл:"), 120}},
+    };
+    const unsigned styles[] = {toolkit::Bold, toolkit::Regular, toolkit::Bold | toolkit::Italic};
+    for (const QString& family : {toolkit::kArial, toolkit::kCourierNew}) {
+        for (const unsigned style : styles) {
+            for (const int height : {20, 26, 33, 40}) {
+                for (const auto& captions : sets) {
+                    const QFont start = toolkit::FontByHeight(family, height, style);
+                    SCOPED_TRACE(testing::Message()
+                                 << family.toStdString() << " " << height << " " << style << " "
+                                 << captions.front().first.toStdString());
+                    EXPECT_EQ(toolkit::FitCaptions(start, captions).pixelSize(),
+                              TryingEverySize(start, captions).pixelSize());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
