@@ -20,7 +20,7 @@ TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 # desktop entry, metainfo, MIME type, manual pages and package, and the fresh Debian 12 chroot.
 TKX40_PACKAGE_TEST_PACKAGES=(
   dpkg-dev fakeroot file
-  desktop-file-utils appstream libxml2-utils mandoc groff-base lintian
+  desktop-file-utils appstream libxml2-utils mandoc groff-base bash-completion lintian
   debootstrap
 )
 

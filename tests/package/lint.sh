@@ -31,7 +31,41 @@ for page in "$tree"/usr/share/man/man1/*.1.gz; do
 done
 
 echo "-- bash completion"
-bash -n "$tree/usr/share/bash-completion/completions/tkx40ctl" || fail "bash completion syntax"
+completion=$tree/usr/share/bash-completion/completions/tkx40ctl
+bash -n "$completion" || fail "bash completion syntax"
+# What it offers in a folder with a plain and an encrypted file (any letter case), another file
+# and a subfolder.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir "$folder/sub"
+touch "$folder/a.ini" "$folder/B.CRY" "$folder/c.txt"
+offered=$(cd "$folder" && PATH="$tree/usr/bin:$PATH" bash -c '
+  source /usr/share/bash-completion/bash_completion
+  source "$1"
+  offer() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _tkx40ctl tkx40ctl "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
+    printf "%s|" "$*"
+    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+    echo
+  }
+  offer tkx40ctl d
+  offer tkx40ctl dump ""
+  offer tkx40ctl dump a.ini --
+  offer tkx40ctl list ""
+' _ "$completion")
+expected='tkx40ctl d|decrypt disks dump 
+tkx40ctl dump |B.CRY a.ini sub 
+tkx40ctl dump a.ini --|--help --key --validate --window 
+tkx40ctl list |sub '
+[ "$offered" = "$expected" ] || fail "bash completion offers:
+$offered
+instead of:
+$expected"
 
 echo "-- lintian"
 lintian --fail-on error --allow-root --info "$deb" || fail "lintian errors"
