@@ -2,11 +2,12 @@
 # and builds into a build folder. Sourced, not run.
 
 # Debian packages the project needs to build, run and test (qt6-translations-l10n: Qt's own
-# dialog texts in Russian; libgcrypt: the tests' reference implementation of the block cipher;
-# poppler-utils: pdftotext reads the printed sheet back).
+# dialog texts in Russian; librsvg2-bin: rsvg-convert renders the icon's sizes; libgcrypt: the
+# tests' reference implementation of the block cipher; poppler-utils: pdftotext reads the printed
+# sheet back).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-translations-l10n fonts-liberation
+  qt6-base-dev qt6-translations-l10n fonts-liberation librsvg2-bin
   libgtest-dev libgmock-dev libgcrypt20-dev
   poppler-utils
 )
@@ -15,6 +16,13 @@ TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
 # Only for the end-to-end print on a CUPS server of its own (tests/cups/print-on-cups.sh).
 TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
+# Only for the Debian package test (tests/package/install-in-chroot.sh): packaging, the checkers of
+# desktop entry, metainfo, MIME type, manual pages and package, and the fresh Debian 12 chroot.
+TKX40_PACKAGE_TEST_PACKAGES=(
+  dpkg-dev fakeroot file
+  desktop-file-utils appstream libxml2-utils mandoc groff-base bash-completion lintian
+  debootstrap
+)
 
 tkx40_install_packages() {
   local missing=()

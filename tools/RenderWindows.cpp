@@ -14,6 +14,7 @@
 #include "export/LogicalDiskForm.h"
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
+#include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/Translation.h"
 #include "ui/KeyDialog.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
+    tkx::toolkit::InstallApplicationIcon();
     QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         std::fputs("usage: tkx40render OUTPUT_FOLDER [CONFIGURATION_FILE]\n", stderr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "export/Commands.h"
+#include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/Translation.h"
 #include "ui/MainWindow.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
+    tkx::toolkit::InstallApplicationIcon();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     tkx::ui::MainWindow window(arguments);

@@ -9,13 +9,19 @@
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 
+// Where the installed layout keeps tkx40ctl-print, from tkx40ctl's folder (set by the build from
+// the install directories).
+#ifndef TKX40_PRINT_PROGRAM_FROM_BIN
+#define TKX40_PRINT_PROGRAM_FROM_BIN "../libexec/tkx40/tkx40ctl-print"
+#endif
+
 namespace tkx::cli {
 
 std::string PrintProgramPath() {
     const std::string folder = platform::ProgramFolder();
     const std::string beside = folder + "tkx40ctl-print";
     if (::access(beside.c_str(), X_OK) == 0) return beside;
-    return folder + "../libexec/tkx40/tkx40ctl-print";
+    return folder + TKX40_PRINT_PROGRAM_FROM_BIN;
 }
 
 std::optional<int> HandOverToPrintProgram(const std::string& command, char** argv) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "support/TempDir.h"
+#include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/Translation.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
+    tkx::toolkit::InstallApplicationIcon();
     return RUN_ALL_TESTS();
 }

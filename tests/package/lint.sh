@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Checks what the package installs as the desktop and Debian's tools read it: the desktop entry,
+# the AppStream metainfo, the manual pages (mandoc and groff without a warning), the bash
+# completion's syntax, and lintian's errors on the .deb. Fails on the first finding.
+# Usage: tests/package/lint.sh INSTALL_TREE PACKAGE.deb
+set -euo pipefail
+tree=$1
+deb=$2
+failed=0
+fail() {
+  echo "lint: $*" >&2
+  failed=1
+}
+
+echo "-- desktop-file-validate"
+desktop-file-validate "$tree/usr/share/applications/tkx40cfg.desktop" || fail "desktop entry"
+
+echo "-- appstreamcli validate"
+for metainfo in "$tree"/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net "$metainfo" || fail "metainfo $metainfo"
+done
+
+echo "-- MIME type"
+xmllint --noout "$tree/usr/share/mime/packages/tkx40cfg.xml" || fail "MIME type XML"
+
+echo "-- manual pages (mandoc -T lint, groff -wall)"
+for page in "$tree"/usr/share/man/man1/*.1.gz; do
+  mandoc -T lint -W warning "$page" || fail "mandoc: $page"
+  messages=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -wall -z 2>&1) || fail "groff: $page"
+  [ -z "$messages" ] || fail "groff: $page: $messages"
+done
+
+echo "-- bash completion"
+completion=$tree/usr/share/bash-completion/completions/tkx40ctl
+bash -n "$completion" || fail "bash completion syntax"
+# What it offers in a folder with a plain and an encrypted file (any letter case), another file
+# and a subfolder.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir "$folder/sub"
+touch "$folder/a.ini" "$folder/B.CRY" "$folder/c.txt"
+offered=$(cd "$folder" && PATH="$tree/usr/bin:$PATH" bash -c '
+  source /usr/share/bash-completion/bash_completion
+  source "$1"
+  offer() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _tkx40ctl tkx40ctl "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
+    printf "%s|" "$*"
+    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+    echo
+  }
+  offer tkx40ctl d
+  offer tkx40ctl dump ""
+  offer tkx40ctl dump a.ini --
+  offer tkx40ctl list ""
+' _ "$completion")
+expected='tkx40ctl d|decrypt disks dump 
+tkx40ctl dump |B.CRY a.ini sub 
+tkx40ctl dump a.ini --|--help --key --validate --window 
+tkx40ctl list |sub '
+[ "$offered" = "$expected" ] || fail "bash completion offers:
+$offered
+instead of:
+$expected"
+
+echo "-- lintian"
+lintian --fail-on error --allow-root --info "$deb" || fail "lintian errors"
+
+exit $failed

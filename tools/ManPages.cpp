@@ -1,0 +1,407 @@
+// Writes the manual pages tkx40ctl.1 and tkx40cfg.1 and the bash completion of tkx40ctl from
+// tkx40ctl's own command table, the one its --help prints, so that the three never disagree.
+// Usage: tkx40doc OUTPUT_FOLDER
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "config/Version.h"
+
+namespace {
+
+using tkx::cli::Command;
+using tkx::cli::Commands;
+
+// What an option's value completes to on the command line.
+enum class Completes { Nothing, File, Disk };
+
+struct OptionHelp {
+    std::string value;  // the value's name in the synopsis, empty for a flag
+    std::string text;
+    Completes completes;
+};
+
+// The options of the command table, described. An option the table gains without a line here
+// stops the build, so that no option goes undocumented.
+const std::map<std::string, OptionHelp>& OptionTexts() {
+    static const std::map<std::string, OptionHelp> texts{
+        {"--key",
+         {"KEY", "the key of an encrypted configuration file (.cry), as typed in the key dialog",
+          Completes::Nothing}},
+        {"--validate",
+         {"", "show the record after the silent validation, which corrects it",
+          Completes::Nothing}},
+        {"--window",
+         {"",
+          "work on the record as the window has it after opening and saving the file unchanged: "
+          "the silent validation, then the window's fields and back",
+          Completes::Nothing}},
+        {"-o",
+         {"OUT", "write to the file OUT instead of standard output; OUT is complete or untouched",
+          Completes::File}},
+        {"--id",
+         {"ID", "the device identifier written into the file's header (default: the record's)",
+          Completes::Nothing}},
+        {"--filler",
+         {"N", "N bytes (1 to 255) of filler before the text (default: a random length)",
+          Completes::Nothing}},
+        {"--disk",
+         {"ROOT", "the root folder of the device's disk (any folder will do)", Completes::Disk}},
+        {"--pdf",
+         {"OUT", "write the sheet as the PDF file OUT instead of printing it", Completes::File}},
+    };
+    return texts;
+}
+
+struct ExitHelp {
+    int code;
+    const char* text;
+};
+
+constexpr ExitHelp kExitCodes[] = {
+    {tkx::cli::ExitOk, "success"},
+    {tkx::cli::ExitProblem,
+     "the configuration has a problem (check, to-device, print); nothing was written or printed"},
+    {tkx::cli::ExitUsageOrIo, "usage error, or a file or device could not be read or written"},
+    {tkx::cli::ExitBadSignature, "encrypted file: wrong signature"},
+    {tkx::cli::ExitBadSize, "encrypted file: wrong size"},
+    {tkx::cli::ExitWrongKey, "encrypted file: wrong key, or the file is damaged"},
+};
+
+// Text for roff: hyphens as minus signs (so that options can be copied), backslashes doubled.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A table's text as a sentence of the page: capital first letter, full stop.
+std::string Sentence(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return Roff(text) + ".";
+}
+
+bool IsPlaceholder(const std::string& word) {
+    bool letter = false;
+    for (char c : word) {
+        if (std::islower(static_cast<unsigned char>(c))) return false;
+        if (std::isupper(static_cast<unsigned char>(c))) letter = true;
+    }
+    return letter;
+}
+
+// A synopsis as the help prints it ("FILE [--key KEY] [-o OUT]"), in roff: options bold,
+// placeholders italic, brackets and bars plain.
+std::string RoffSynopsis(const std::string& synopsis) {
+    std::string out;
+    std::string word;
+    auto flush = [&] {
+        if (word.empty()) return;
+        if (word[0] == '-')
+            out += "\\fB" + Roff(word) + "\\fR";
+        else if (IsPlaceholder(word))
+            out += "\\fI" + word + "\\fR";
+        else
+            out += Roff(word);
+        word.clear();
+    };
+    for (char c : synopsis) {
+        if (c == '[' || c == ']' || c == '|' || c == ' ') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string OptionTerm(const std::string& name, const OptionHelp& help) {
+    return "\\fB" + Roff(name) + "\\fR" + (help.value.empty() ? "" : " \\fI" + help.value + "\\fR");
+}
+
+std::string Header(const char* name) {
+    return std::string(".TH ") + name + " 1 \"" TKX40_RELEASE_DATE "\" \"tkx40 " +
+           tkx::config::kVersion + "\" \"User Commands\"\n";
+}
+
+bool CheckDescribed() {
+    bool ok = true;
+    for (const Command& command : Commands()) {
+        for (const auto& option : command.options) {
+            if (OptionTexts().count(option.name) == 0) {
+                std::fprintf(stderr,
+                             "tkx40doc: the option %s of '%s' has no description; add it to the "
+                             "table in tools/ManPages.cpp\n",
+                             option.name.c_str(), command.name.c_str());
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+std::string CtlPage() {
+    std::ostringstream page;
+    page << Header("TKX40CTL")
+         << ".SH NAME\n"
+            "tkx40ctl \\- the command\\-line companion of the TKX40\\-GPRS configurator\n"
+            ".SH SYNOPSIS\n"
+            ".B tkx40ctl\n"
+            ".I COMMAND\n"
+            ".RI [ FILE \" | \" FOLDER ]\n"
+            ".RI [ OPTIONS ]\n"
+            ".br\n"
+            ".B tkx40ctl \\-\\-help\n"
+            ".br\n"
+            ".B tkx40ctl \\-\\-version\n"
+            ".SH DESCRIPTION\n"
+            ".B tkx40ctl\n"
+            "reads, checks and writes configurations of the TKX40\\-GPRS converter without a "
+            "window, for scripts and batch work.\n"
+            "It runs the same code as the desktop configurator\n"
+            ".BR tkx40cfg (1).\n"
+            ".PP\n"
+            "A\n"
+            ".I FILE\n"
+            "whose name ends in\n"
+            ".B .cry\n"
+            "(any letter case) is an encrypted configuration file, opened with its key; any other "
+            "file is a configuration text (Windows\\-1251).\n"
+            "Messages go to standard error as UTF\\-8.\n"
+            ".SH COMMANDS\n";
+    for (const Command& command : Commands()) {
+        page << ".TP\n\\fB" << Roff(command.name) << "\\fR";
+        if (!command.synopsis.empty()) page << " " << RoffSynopsis(command.synopsis);
+        page << "\n" << Sentence(command.summary) << "\n";
+        if (command.options.empty()) continue;
+        page << ".RS\n";
+        for (const auto& option : command.options) {
+            const OptionHelp& help = OptionTexts().at(option.name);
+            page << ".TP\n" << OptionTerm(option.name, help) << "\n" << Sentence(help.text) << "\n";
+        }
+        page << ".RE\n";
+    }
+    page << ".SH OPTIONS\n"
+            ".TP\n"
+            ".B \\-\\-help\n"
+            "Show the commands and exit.\n"
+            ".TP\n"
+            ".B \\-\\-version\n"
+            "Show the version and exit.\n"
+            ".PP\n"
+            "A value follows its option as the next argument or after\n"
+            ".BR = ,\n"
+            "as in\n"
+            ".BR \\-\\-key=KEY .\n"
+            ".SH EXIT STATUS\n";
+    for (const ExitHelp& exit : kExitCodes) {
+        page << ".TP\n.B " << exit.code << "\n" << Sentence(exit.text) << "\n";
+    }
+    page << ".SH ENVIRONMENT\n"
+            ".TP\n"
+            ".B XDG_CONFIG_HOME\n"
+            "The folder of the program settings (default\n"
+            ".IR ~/.config ).\n"
+            ".SH FILES\n"
+            ".TP\n"
+            ".I $XDG_CONFIG_HOME/Varnex/TKX40G.reg\n"
+            "The program settings that the configurator's settings dialog writes: the save folder "
+            "(the default\n"
+            ".I FOLDER\n"
+            "of\n"
+            ".BR list )\n"
+            "and the file\\-name mask (used by\n"
+            ".BR name ).\n"
+            "A missing or damaged file means the defaults.\n"
+            ".SH EXAMPLES\n"
+            "Check a configuration and write it onto the device's disk:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "tkx40ctl check config.ini && tkx40ctl to\\-device config.ini \\-\\-disk /media/usb\n"
+            ".fi\n"
+            ".RE\n"
+            ".PP\n"
+            "Print the configuration text an encrypted file carries:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "tkx40ctl decrypt config.cry \\-\\-key KEY\n"
+            ".fi\n"
+            ".RE\n"
+            ".SH SEE ALSO\n"
+            ".BR tkx40cfg (1)\n";
+    return page.str();
+}
+
+std::string CfgPage() {
+    std::ostringstream page;
+    page << Header("TKX40CFG")
+         << ".SH NAME\n"
+            "tkx40cfg \\- the desktop configurator of the TKX40\\-GPRS converter\n"
+            ".SH SYNOPSIS\n"
+            ".B tkx40cfg\n"
+            ".RI [ FILE ]\n"
+            ".SH DESCRIPTION\n"
+            ".B tkx40cfg\n"
+            "prepares the configuration of a TKX40\\-GPRS converter, an alarm\\-transmission "
+            "device that sends its messages to receiving servers over GPRS.\n"
+            "It opens configuration texts and encrypted configuration files\n"
+            ".RI ( *.cry ,\n"
+            "asking for their key), checks the configuration against the device's ranges, saves "
+            "it, writes it onto the device's USB disk and prints a configuration sheet.\n"
+            "Its texts are Russian.\n"
+            ".PP\n"
+            "It starts with\n"
+            ".IR FILE ,\n"
+            "or else with\n"
+            ".I config.cry\n"
+            "or else\n"
+            ".I config.ini\n"
+            "of the working folder when there is one.\n"
+            ".SH EXIT STATUS\n"
+            ".TP\n"
+            ".B 0\n"
+            "The window was closed.\n"
+            ".TP\n"
+            ".B 2\n"
+            "There is no graphical display.\n"
+            ".SH ENVIRONMENT\n"
+            ".TP\n"
+            ".BR DISPLAY \", \" WAYLAND_DISPLAY\n"
+            "The graphical display; without one the program says so and ends.\n"
+            ".TP\n"
+            ".B XDG_CONFIG_HOME\n"
+            "The folder of the program settings (default\n"
+            ".IR ~/.config ).\n"
+            ".SH FILES\n"
+            ".TP\n"
+            ".I $XDG_CONFIG_HOME/Varnex/TKX40G.reg\n"
+            "The program settings: open mode, save folder, print preview and file\\-name mask.\n"
+            "A missing or damaged file means the defaults.\n"
+            ".SH SEE ALSO\n"
+            ".BR tkx40ctl (1)\n";
+    return page.str();
+}
+
+std::string Words(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+std::string Completion() {
+    std::vector<std::string> names;
+    for (const Command& command : Commands()) names.push_back(command.name);
+    std::vector<std::string> files, disks, valued;
+    for (const auto& [name, help] : OptionTexts()) {
+        if (help.completes == Completes::File) files.push_back(name);
+        if (help.completes == Completes::Disk) disks.push_back(name);
+        if (help.completes == Completes::Nothing && !help.value.empty()) valued.push_back(name);
+    }
+    auto alternatives = [](const std::vector<std::string>& words) {
+        std::string out;
+        for (const auto& word : words) out += (out.empty() ? "" : "|") + word;
+        return out;
+    };
+
+    std::ostringstream script;
+    script << "# bash completion for tkx40ctl (generated from its command table by tkx40doc)\n"
+              "_tkx40ctl() {\n"
+              "    local cur prev words cword\n"
+              "    _init_completion -s || return\n"
+              "    if ((cword == 1)); then\n"
+              "        COMPREPLY=($(compgen -W '"
+           << Words(names)
+           << " --help --version' -- \"$cur\"))\n"
+              "        return\n"
+              "    fi\n"
+              "    case $prev in\n"
+              "        "
+           << alternatives(files)
+           << ")\n"
+              "            _filedir\n"
+              "            return\n"
+              "            ;;\n"
+              "        "
+           << alternatives(disks)
+           << ")\n"
+              "            local IFS=$'\\n'\n"
+              "            COMPREPLY=($(compgen -W \"$(tkx40ctl disks 2>/dev/null | cut -f2)\" -- "
+              "\"$cur\"))\n"
+              "            ((${#COMPREPLY[@]})) || _filedir -d\n"
+              "            return\n"
+              "            ;;\n"
+              "        "
+           << alternatives(valued)
+           << ")\n"
+              "            return\n"
+              "            ;;\n"
+              "    esac\n"
+              "    local options= argument=\n"
+              "    case ${words[1]} in\n";
+    for (const Command& command : Commands()) {
+        std::vector<std::string> options;
+        for (const auto& option : command.options) options.push_back(option.name);
+        options.push_back("--help");
+        const std::string argument = command.synopsis.rfind("FILE", 0) == 0       ? "file"
+                                     : command.synopsis.rfind("[FOLDER]", 0) == 0 ? "folder"
+                                                                                  : "";
+        script << "        " << command.name << ") options='" << Words(options)
+               << "' argument=" << argument << " ;;\n";
+    }
+    script << "    esac\n"
+              "    if [[ $cur == -* ]]; then\n"
+              "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+              "    elif [[ $argument == file ]]; then\n"
+              "        _filedir '@([iI][nN][iI]|[cC][rR][yY])'\n"
+              "    elif [[ $argument == folder ]]; then\n"
+              "        _filedir -d\n"
+              "    fi\n"
+              "} &&\n"
+              "    complete -F _tkx40ctl tkx40ctl\n";
+    return script.str();
+}
+
+bool Write(const std::string& folder, const std::string& name, const std::string& text) {
+    const std::string path = folder + "/" + name;
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "tkx40doc: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: tkx40doc OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    if (!CheckDescribed()) return 1;
+    const std::string folder = argv[1];
+    const bool written = Write(folder, "tkx40ctl.1", CtlPage()) &&
+                         Write(folder, "tkx40cfg.1", CfgPage()) &&
+                         Write(folder, "tkx40ctl.bash", Completion());
+    return written ? 0 : 1;
+}
