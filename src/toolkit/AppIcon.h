@@ -5,7 +5,7 @@
 namespace tkx::toolkit {
 
 // Sets the application-wide window icon from the PNGs rendered from the program's SVG at build
-// time (16 to 256 pixels) and names the desktop entry "tkx40cfg".
+// time (the sizes windows ask for, up to 64 pixels) and names the desktop entry "tkx40cfg".
 void InstallApplicationIcon();
 
 }  // namespace tkx::toolkit

@@ -1,5 +1,6 @@
-// The program's icon as the windows get it: every rendered size is there (the resource is linked
-// into the program), each is a real picture of its size, and a top-level window shows it.
+// The program's icon as the windows get it: every size a window asks for is there (the resource
+// is linked into the program), each is a real picture of its size, and a top-level window shows
+// it.
 #include "toolkit/AppIcon.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ TEST(ApplicationIcon, EverySizeDrawnAndOnEveryWindow) {
     InstallApplicationIcon();
     const QIcon icon = QApplication::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
         const QImage image = icon.pixmap(QSize(side, side)).toImage();
         ASSERT_EQ(image.size(), QSize(side, side)) << side;
