@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "config/AsciiCase.h"
@@ -61,14 +62,15 @@ std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
 }
 
 int ReadNextIdentifiers(std::vector<edit::ListEntry>& entries, const std::string& folder,
-                        ScratchReader& scratch, int limit) {
+                        ScratchReader& scratch, int limit, std::size_t* from) {
     int read = 0;
-    for (edit::ListEntry& entry : entries) {
-        if (read >= limit) break;
-        if (entry.read) continue;
-        ReadListIdentifier(entry, folder, scratch);
+    std::size_t i = from ? std::min(*from, entries.size()) : 0;
+    for (; i < entries.size() && read < limit; ++i) {
+        if (entries[i].read) continue;
+        ReadListIdentifier(entries[i], folder, scratch);
         ++read;
     }
+    if (from) *from = i;
     return read;
 }
 

@@ -31,8 +31,11 @@ std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
                                                      ScratchReader& scratch,
                                                      std::size_t readAtOnce = edit::kReadAtOnce);
 
-// Reads up to `limit` unread identifiers from the top of the list; how many it read.
+// Reads up to `limit` unread identifiers from the top of the list; how many it read. With `from`,
+// the walk starts there (every entry above it has been read) and `from` moves on to the first
+// entry it did not pass, so that a long list is not walked from its top on every call.
 int ReadNextIdentifiers(std::vector<edit::ListEntry>& entries, const std::string& folder,
-                        ScratchReader& scratch, int limit = edit::kReadPerTick);
+                        ScratchReader& scratch, int limit = edit::kReadPerTick,
+                        std::size_t* from = nullptr);
 
 }  // namespace tkx::platform

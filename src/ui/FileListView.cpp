@@ -76,23 +76,33 @@ void FileListView::Leave() {
     controls_.timer->stop();
 }
 
+// The rows go into the list in one batch: a large folder is shown at once.
 void FileListView::Fill() {
     QTreeWidget* list = controls_.list;
     const QSignalBlocker quiet(list);
     list->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(entries_.size()));
     for (const edit::ListEntry& entry : entries_) {
-        auto* item = new QTreeWidgetItem(list);
+        auto* item = new QTreeWidgetItem;
         for (int column = 0; column < edit::kListColumns; ++column) {
             item->setText(column, ColumnText(entry, column));
         }
         item->setTextAlignment(0, Qt::AlignCenter);
         item->setTextAlignment(1, Qt::AlignCenter);
+        rows.push_back(item);
     }
+    list->addTopLevelItems(rows);
+    firstUnread_ = 0;
 }
 
-void FileListView::ShowIdentifiers() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        controls_.list->topLevelItem(static_cast<int>(i))->setText(1, ColumnText(entries_[i], 1));
+// Only the rows in [from, to) can have changed since they were shown: those read in this tick,
+// and those read before it, which show their identifier already.
+void FileListView::ShowIdentifiers(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        QTreeWidgetItem* row = controls_.list->topLevelItem(static_cast<int>(i));
+        const QString shown = ColumnText(entries_[i], 1);
+        if (row->text(1) != shown) row->setText(1, shown);
     }
 }
 
@@ -104,8 +114,10 @@ void FileListView::OnCurrentChanged(QTreeWidgetItem* current) {
 }
 
 void FileListView::OnTimer() {
-    const int read = platform::ReadNextIdentifiers(entries_, folder_, scratch_);
-    if (read > 0) ShowIdentifiers();
+    const std::size_t from = firstUnread_;
+    const int read = platform::ReadNextIdentifiers(entries_, folder_, scratch_, edit::kReadPerTick,
+                                                   &firstUnread_);
+    if (read > 0) ShowIdentifiers(from, firstUnread_);
     if (read < edit::kReadPerTick) {
         controls_.timer->stop();
         SetCounterColour(kAllReadColour);

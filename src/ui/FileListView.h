@@ -52,7 +52,7 @@ protected:
 
 private:
     void Fill();
-    void ShowIdentifiers();
+    void ShowIdentifiers(std::size_t from, std::size_t to);
     void OnCurrentChanged(QTreeWidgetItem* current);
     void OnTimer();
     void OnHeaderClicked(int column);
@@ -63,7 +63,8 @@ private:
     Hooks hooks_;
     std::string folder_;
     std::vector<edit::ListEntry> entries_;
-    edit::SortState sort_;  // kept for the whole run, also when the list is built anew
+    edit::SortState sort_;         // kept for the whole run, also when the list is built anew
+    std::size_t firstUnread_ = 0;  // every entry above it has its identifier read
     platform::ScratchReader scratch_;
 };
 

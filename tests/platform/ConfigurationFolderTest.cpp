@@ -75,5 +75,28 @@ TEST(ConfigurationFolder, FifteenAtOnceThenTwoAtATime) {
     }
 }
 
+// A cursor spares the walk over the entries read already: it moves past each tick's reading, and
+// every entry above it is read.
+TEST(ConfigurationFolder, ReadingResumesWhereTheLastTickStopped) {
+    const test::TempDir dir;
+    std::vector<edit::ListEntry> entries(7);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].fileName = "f" + std::to_string(i) + ".ini";
+        entries[i].read = i == 0 || i == 3;  // as a sort may leave them
+        WriteFile(dir / entries[i].fileName,
+                  PlainWithIdentifier("00000000000" + std::to_string(i)));
+    }
+    ScratchReader scratch;
+    std::size_t from = 0;
+    // Ticks: entries 1 and 2, then 4 and 5, then 6, then nothing.
+    const std::vector<std::pair<int, std::size_t>> ticks{{2, 3}, {2, 6}, {1, 7}, {0, 7}};
+    for (const auto& [read, stop] : ticks) {
+        EXPECT_EQ(ReadNextIdentifiers(entries, dir.path(), scratch, 2, &from), read);
+        EXPECT_EQ(from, stop);
+        for (std::size_t i = 0; i < from; ++i) EXPECT_TRUE(entries[i].read) << i;
+    }
+    EXPECT_EQ(entries[6].identifier, "0000-0000-0006");
+}
+
 }  // namespace
 }  // namespace tkx::platform
