@@ -227,7 +227,7 @@ TEST_F(Cli, UsageAndInputErrors) {
              {"dump " + sample + " --validate --window", 2, "exclude"},
              {"text " + sample + " -o", 2, "needs a value"},
              {"dump " + dir_ + "/absent.ini", 2, "No such file"},
-             {"dump " + dir_, 2, "Is a directory"},
+             {"dump " + dir_, 2, "not a regular file"},
              {"text " + sample + " -o " + dir_ + "/no/such/folder.ini", 2, "cannot write"},
              {"text " + sample + " -o " + readOnly, 2, "read-only; nothing was written"},
              {"check " + Make("c.CRY", "x"), 2, "give --key KEY"},
