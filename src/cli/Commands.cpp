@@ -167,7 +167,8 @@ int WriteOutput(const std::string& path, const std::string& data, Streams io) {
             break;
         case platform::WriteStatus::Failed:
             io.err << "tkx40ctl: cannot write " << path << ": "
-                   << platform::ErrorText(written.error) << "; the old file, if any, is unchanged\n";
+                   << platform::ErrorText(written.error)
+                   << "; the old file, if any, is unchanged\n";
             break;
     }
     return ExitUsageOrIo;

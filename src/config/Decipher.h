@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace tkx::config {
 
 enum class DecipherCode : std::uint8_t {

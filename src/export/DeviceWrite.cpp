@@ -84,8 +84,8 @@ DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const st
     // From here on the disk holds the new config.ini: a failure must say what else it holds.
     if (platform::CommitReplacement(clock) != 0) {
         platform::DiscardReplacement(clock);
-        return HalfWrittenFailure(clockPath, hadClock ? DeviceFiles::NewConfigOldClock
-                                                      : DeviceFiles::NewConfigNoClock);
+        return HalfWrittenFailure(
+            clockPath, hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock);
     }
     // The device is unplugged as soon as the confirmation appears: the files must be on the
     // medium by then, not in the cache.

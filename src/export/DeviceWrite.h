@@ -27,8 +27,8 @@ struct DeviceWriteResult {
 // What the disk holds after a failure that came once config.ini had been replaced.
 enum class DeviceFiles {
     NewConfigOldClock,
-    NewConfigNoClock,   // there was no clock.txt before
-    BothNewUnconfirmed, // both replaced, but not confirmed on the medium
+    NewConfigNoClock,    // there was no clock.txt before
+    BothNewUnconfirmed,  // both replaced, but not confirmed on the medium
 };
 
 // The error window for such a failure: the file being handled, what the disk holds, and that the

@@ -100,8 +100,8 @@ ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
         result = Refused(ReadStatus::TooLarge);
     } else if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) {
         result = FailedRead(errno);
-    } else if (const int error = ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1,
-                                          result.data);
+    } else if (const int error =
+                   ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1, result.data);
                error != 0) {
         result = FailedRead(error);
     } else if (mode != ReadMode::Start && result.data.size() > limit) {

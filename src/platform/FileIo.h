@@ -18,9 +18,9 @@ inline constexpr std::size_t kTextFileLimit = 1 << 20;
 
 enum class ReadStatus {
     Ok,
-    Failed,      // a call failed (`error`): missing, not permitted, an input/output error
-    NotAFile,    // a folder, a FIFO, a device, a socket: refused, nothing read
-    TooLarge,    // a regular file larger than the limit: refused
+    Failed,    // a call failed (`error`): missing, not permitted, an input/output error
+    NotAFile,  // a folder, a FIFO, a device, a socket: refused, nothing read
+    TooLarge,  // a regular file larger than the limit: refused
 };
 
 struct ReadResult {
@@ -29,7 +29,9 @@ struct ReadResult {
     int error = 0;  // errno of the failing call when Failed
     bool ok() const { return status == ReadStatus::Ok; }
     // Refused for what the file is, not because a call failed.
-    bool refused() const { return status == ReadStatus::NotAFile || status == ReadStatus::TooLarge; }
+    bool refused() const {
+        return status == ReadStatus::NotAFile || status == ReadStatus::TooLarge;
+    }
 };
 
 // A whole regular file of at most `limit` bytes.
@@ -50,8 +52,8 @@ enum class WriteStatus {
     Ok,
     NotReplaceable,  // the old file has no write permission or its folder is not writable
     Failed,          // the write itself failed; the old file is as it was
-    NotDurable,  // the new content replaced the old file, but its folder could not be flushed
-    NotAFile,    // a folder, block device or socket: never written
+    NotDurable,      // the new content replaced the old file, but its folder could not be flushed
+    NotAFile,        // a folder, block device or socket: never written
 };
 
 struct WriteResult {

@@ -23,7 +23,8 @@ bool IsStandardStream(const std::string& path) {
         if (path == stream) return true;
     }
     for (const std::string_view folder : kFolders) {
-        if (path.size() > folder.size() && std::string_view(path).substr(0, folder.size()) == folder &&
+        if (path.size() > folder.size() &&
+            std::string_view(path).substr(0, folder.size()) == folder &&
             path.find_first_not_of("0123456789", folder.size()) == std::string::npos) {
             return true;
         }

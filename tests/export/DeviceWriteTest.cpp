@@ -99,8 +99,8 @@ struct DeviceFault {
     Advice advice = Advice::Long;
     bool newConfig = false;  // config.ini holds the new text (else the old one)
     bool newClock = false;
-    bool diskGone = false;    // the temporary files could not be removed either
-    bool hadClock = true;     // an old clock.txt was there
+    bool diskGone = false;  // the temporary files could not be removed either
+    bool hadClock = true;   // an old clock.txt was there
 };
 
 void PrintTo(const DeviceFault& c, std::ostream* os) { *os << c.name; }
@@ -142,8 +142,8 @@ TEST_P(DeviceWriteFault, TheMessageSaysWhatTheDiskHolds) {
     EXPECT_EQ(Read("config.ini"), c.newConfig ? config::WriteText(record) : "old config");
     EXPECT_EQ(Read("clock.txt"), c.newClock ? "clock file" : c.hadClock ? "old clock" : "");
     if (!c.diskGone) {
-        EXPECT_EQ(Entries(), c.hadClock || c.newClock ? bothFiles_
-                                                      : std::vector<std::string>{"config.ini"});
+        EXPECT_EQ(Entries(),
+                  c.hadClock || c.newClock ? bothFiles_ : std::vector<std::string>{"config.ini"});
     }
 }
 
@@ -177,11 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         DeviceFault{"ConfigRename", {Call::Rename, 1, EROFS}, "config.ini"},
         // From the first rename on, the message says which files are new.
-        DeviceFault{"ClockRename",
-                    {Call::Rename, 2, EIO},
-                    "clock.txt",
-                    Advice::NewConfigOldClock,
-                    true},
+        DeviceFault{
+            "ClockRename", {Call::Rename, 2, EIO}, "clock.txt", Advice::NewConfigOldClock, true},
         DeviceFault{"ClockRenameWithoutOldClock",
                     {Call::Rename, 2, EIO},
                     "clock.txt",
@@ -190,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false,
                     false},
-        DeviceFault{
-            "FolderSync", {Call::Sync, 3, EIO}, "config.ini", Advice::BothNew, true, true},
+        DeviceFault{"FolderSync", {Call::Sync, 3, EIO}, "config.ini", Advice::BothNew, true, true},
         DeviceFault{"FileSystemSync",
                     {Call::SyncFileSystem, 1, EIO},
                     "config.ini",

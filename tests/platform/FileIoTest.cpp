@@ -1,8 +1,8 @@
 #include "platform/FileIo.h"
 
 #include <dirent.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,8 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Once renamed the new file stands; a folder that cannot be flushed says so.
         WriteFault{"FolderOpenFails", {Call::Open, 1, EIO}, WriteStatus::NotDurable, EIO, true},
         WriteFault{"FolderFsyncFails", {Call::Sync, 2, EIO}, WriteStatus::NotDurable, EIO, true},
-        WriteFault{
-            "FolderCloseFails", {Call::Close, 2, EIO}, WriteStatus::NotDurable, EIO, true}));
+        WriteFault{"FolderCloseFails", {Call::Close, 2, EIO}, WriteStatus::NotDurable, EIO, true}));
 
 // A process killed at any call of a save: the disk from then on is what the calls before it left
 // (every call from that one on fails). The file is always the complete old or the complete new

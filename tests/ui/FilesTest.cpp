@@ -250,7 +250,8 @@ TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
     const std::string file = dir_ / "kept.ini";
     const std::string sample = std::string(TKX40_FIXTURES) + "/sample.ini";
     Start({QString::fromStdString(sample)});
-    const std::string longAdvice = "Проверьте отсутствие запрета записи\nи наличие свободного места";
+    const std::string longAdvice =
+        "Проверьте отсутствие запрета записи\nи наличие свободного места";
     struct Case {
         test::Fault fault;
         bool replaced;
@@ -276,9 +277,9 @@ TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
         EXPECT_EQ(error.title, "FormErrorMessage2");
         const std::string now = test::ReadFile(file);
         if (c.replaced) {
-            EXPECT_EQ(error.texts.at(1),
-                      "Файл заменён новой конфигурацией, но запись\nна диск не подтверждена:\n" +
-                          file);
+            EXPECT_EQ(
+                error.texts.at(1),
+                "Файл заменён новой конфигурацией, но запись\nна диск не подтверждена:\n" + file);
             EXPECT_EQ(error.texts.at(3), "Проверьте диск и сохраните конфигурацию ещё раз");
             EXPECT_NE(now, "old");
         } else {
@@ -297,8 +298,8 @@ TEST_F(FilesTest, SaveThroughALinkWritesItsTarget) {
     WriteFile(dir_ / "real/target.ini", "old");
     std::filesystem::create_symlink("real/target.ini", dir_ / "link.ini");
     Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
-    ModalAnswers answers({ChooseFile(dir_ / "link.ini"), Replace(),
-                          ModalAnswers::Press("continueButton")});
+    ModalAnswers answers(
+        {ChooseFile(dir_ / "link.ini"), Replace(), ModalAnswers::Press("continueButton")});
     QTest::mouseClick(window_->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     ASSERT_EQ(answers.seen().size(), 3u);
     EXPECT_EQ(answers.seen()[2].texts.at(0), "Операция выполнена");
