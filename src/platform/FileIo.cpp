@@ -59,12 +59,16 @@ int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
     return result;
 }
 
-// Reads an open file until its end or `limit` bytes; 0 or the errno of the failing call.
-int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::string& data) {
-    data.resize(limit);
+// Reads an open file until its end or `limit` bytes; 0 or the errno of the failing call. The
+// buffer grows with what arrives, from the size the file claims, so that a small file never costs
+// the whole limit.
+int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::size_t expected, std::string& data) {
+    constexpr std::size_t kChunk = 64 * 1024;
     std::size_t done = 0;
+    data.resize(std::min(limit, std::max(expected + 1, kChunk)));
     while (done < limit) {
-        const ssize_t n = fs.Read(fd, data.data() + done, limit - done);
+        if (done == data.size()) data.resize(std::min(limit, data.size() + kChunk));
+        const ssize_t n = fs.Read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             data.clear();
@@ -100,8 +104,8 @@ ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
         result = Refused(ReadStatus::TooLarge);
     } else if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) {
         result = FailedRead(errno);
-    } else if (const int error =
-                   ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1, result.data);
+    } else if (const int error = ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1,
+                                          static_cast<std::size_t>(st.st_size), result.data);
                error != 0) {
         result = FailedRead(error);
     } else if (mode != ReadMode::Start && result.data.size() > limit) {
