@@ -49,21 +49,6 @@ const QColor kCounterColour{0, 0, 128};
 std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString ShownPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
-edit::SaveFailure SaveFailureOf(platform::WriteStatus status) {
-    switch (status) {
-        case platform::WriteStatus::NotReplaceable:
-            return edit::SaveFailure::NotReplaceable;
-        case platform::WriteStatus::NotDurable:
-            return edit::SaveFailure::NotDurable;
-        case platform::WriteStatus::NotAFile:
-            return edit::SaveFailure::NotAFile;
-        case platform::WriteStatus::Ok:
-        case platform::WriteStatus::Failed:
-            break;
-    }
-    return edit::SaveFailure::Failed;
-}
-
 const QColor kFileListTextColour{48, 104, 255};
 
 // Labels ask for a fixed-pitch face so that the runs of blanks in their captions line the colons
@@ -94,6 +79,21 @@ void AddLabel(QWidget* parent, const LabelPlace& place) {
     auto* label = new QLabel(QString::fromUtf8(place.caption), parent);
     label->setGeometry(place.x, place.y, place.width, kLabelHeight);
     label->setFont(LabelFont());
+}
+
+edit::SaveFailure SaveFailureOf(platform::WriteStatus status) {
+    switch (status) {
+        case platform::WriteStatus::NotReplaceable:
+            return edit::SaveFailure::NotReplaceable;
+        case platform::WriteStatus::NotDurable:
+            return edit::SaveFailure::NotDurable;
+        case platform::WriteStatus::NotAFile:
+            return edit::SaveFailure::NotAFile;
+        case platform::WriteStatus::Ok:
+        case platform::WriteStatus::Failed:
+            break;
+    }
+    return edit::SaveFailure::Failed;
 }
 
 }  // namespace
