@@ -292,12 +292,14 @@ TEST_F(Cli, ListOfAnUnreadableFolderAndOfOddNames) {
     Make("cfg/a\nb.ini", "");
     Make("cfg/c\\d.ini", "");
     Make("cfg/e\tf.ini", "");
+    Make("cfg/\xFF.ini", "");
     const Outcome list = Ctl("list " + folder);
     EXPECT_EQ(list.exit, 0) << list.err;
     EXPECT_EQ(list.out,
               " \t0000-0000-0000\ta\\nb.ini\n"
               " \t0000-0000-0000\tc\\\\d.ini\n"
-              " \t0000-0000-0000\te\\tf.ini\n");
+              " \t0000-0000-0000\te\\tf.ini\n"
+              " \t0000-0000-0000\t\\377.ini\n");
 
     // Root reads any folder: the command then runs as nobody.
     ::chmod(dir_.c_str(), 0711);

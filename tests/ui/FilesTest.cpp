@@ -162,6 +162,9 @@ TEST_F(FilesTest, OpenDialogPlainAndEncryptedWithTheLastKey) {
     WriteFile(dir_ / "plain.txt", "gi-1111\r\n");
     WriteEncrypted(dir_ / "a.CRY", "gi-2222\r\nks1-OWN\r\n", "k1");
     WriteEncrypted(dir_ / "b.cry", "gi-3333\r\n", "k1");
+    // Made before the dialog first lists the folder: one made later may be missing from its
+    // model when its name is typed.
+    WriteEncrypted(dir_ / "c.cry", "gi-4444\r\n", "other");
     MainWindow& window = Start();
     window.Settings().listMode = false;
 
@@ -189,7 +192,6 @@ TEST_F(FilesTest, OpenDialogPlainAndEncryptedWithTheLastKey) {
     }
     {
         // A refused key changes nothing.
-        WriteEncrypted(dir_ / "c.cry", "gi-4444\r\n", "other");
         ModalAnswers answers({ChooseFile(dir_ / "c.cry"), ModalAnswers::Escape()});
         Click("openButton");
         EXPECT_EQ(answers.seen().size(), 2u);
