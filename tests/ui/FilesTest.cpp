@@ -64,9 +64,13 @@ Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
     return [path, proposed](QDialog& d) {
         auto* name = d.findChild<QLineEdit*>("fileNameEdit");
         if (proposed) *proposed = name->text().toStdString();
-        name->setText(QString::fromStdString(path));
         // Accepted once this answer is over, so that a question it raises can be answered too.
-        QTimer::singleShot(0, &d, [&d] { d.accept(); });
+        // The name goes in right before: the dialog's folder model fills in the background and,
+        // when it selects a file, puts that file's name into the field.
+        QTimer::singleShot(0, &d, [&d, name, path] {
+            name->setText(QString::fromStdString(path));
+            d.accept();
+        });
     };
 }
 
