@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "edit/SaveMessages.h"
+#include "export/DeviceWrite.h"
 #include "export/LogicalDiskForm.h"
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"
@@ -74,6 +75,20 @@ int main(int argc, char** argv) {
                   hideDefault ? QStringLiteral("error-without-default")
                               : QStringLiteral("error-with-default")) &&
              ok;
+    }
+    // The longest texts that say what the disk holds after a failed device write or save.
+    const tkx::exporting::DeviceWriteResult halfWritten = tkx::exporting::HalfWrittenFailure(
+        "/media/tech/TKX40/config.ini", tkx::exporting::DeviceFiles::BothNewUnconfirmed);
+    const tkx::edit::MessageTexts notDurable = tkx::edit::WriteFailureMessage(
+        "/home/tech/configs/TKX40G_0123456789AB.ini", tkx::edit::SaveFailure::NotDurable);
+    for (const auto& [texts, name] :
+         {std::pair{std::pair{halfWritten.first, halfWritten.second}, "error-device-half-written"},
+          std::pair{std::pair{notDurable.first, notDurable.second}, "error-save-not-durable"}}) {
+        tkx::ui::EErrorMessage_Form errorWindow(&window);
+        errorWindow.ShowError(texts.first, texts.second, true);
+        errorWindow.show();
+        QApplication::processEvents();
+        ok = Save(errorWindow, folder, QString::fromLatin1(name)) && ok;
     }
     tkx::ui::OkMessage_Form question(&window);
     question.ShowQuestion("Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?",

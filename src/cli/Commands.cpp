@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
 #include "cli/SheetOutput.h"
@@ -17,7 +18,6 @@
 #include "config/Decipher.h"
 #include "config/Encipher.h"
 #include "config/EncryptedFile.h"
-#include "config/FileHead.h"
 #include "edit/FileNameMask.h"
 #include "edit/FormatField.h"
 #include "edit/ListIdentifier.h"
@@ -27,6 +27,7 @@
 #include "export/DeviceWrite.h"
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
+#include "platform/OutputFile.h"
 #include "platform/RegistryFile.h"
 #include "platform/RemovableDisks.h"
 
@@ -74,15 +75,19 @@ std::optional<KeyOption> ReadKeyOption(const Arguments& args, Streams io, const 
     return KeyOption{std::move(*typed), std::move(*prepared)};
 }
 
-// Deciphers FILE into the lexer and `text`. Returns an exit code.
+// Prints why FILE could not be read; returns the exit code.
+int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io) {
+    io.err << "tkx40ctl: cannot read " << path << ": " << platform::ReadFailureText(file) << "\n";
+    return ExitUsageOrIo;
+}
+
+// Deciphers FILE (its first 2049 bytes) into the lexer and `text`. Returns an exit code.
 int DecipherFile(const std::string& path, const KeyOption& key, Streams io, config::TLexPipe& lexer,
                  std::string& text) {
-    config::DecipherFileResult result = config::Decipher(path, key.prepared, lexer);
-    if (result.fileError != 0) {
-        io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(result.fileError)
-               << "\n";
-        return ExitUsageOrIo;
-    }
+    const platform::ReadResult file = platform::ReadFileStart(path, config::kEncryptedReadLimit);
+    if (!file.ok()) return CannotRead(path, file, io);
+    config::DecipherResult result = config::DecipherBytes(file.data, key.prepared);
+    lexer.Load(result.text);
     switch (result.code) {
         case config::DecipherCode::Ok:
             text = std::move(result.text);
@@ -131,29 +136,41 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
         return ExitOk;
     }
     platform::ReadResult file = platform::ReadWholeFile(path);
-    if (!file.ok()) {
-        io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(file.error)
-               << "\n";
-        return ExitUsageOrIo;
-    }
+    if (!file.ok()) return CannotRead(path, file, io);
     config::ReadConfiguration(lexer, std::move(file.data), record);
     return ExitOk;
 }
 
-// Writes a whole output file like the window's save: complete or not at all.
+// Writes a whole output file like the window's save: complete or not at all. Each message says
+// what the disk holds afterwards.
 int WriteOutput(const std::string& path, const std::string& data, Streams io) {
-    const platform::WriteResult written = platform::WriteFileSafely(path, data);
-    if (written.status == platform::WriteStatus::NotReplaceable) {
-        io.err << "tkx40ctl: cannot replace " << path
-               << ": the file or its folder is read-only; nothing was written\n";
-        return ExitUsageOrIo;
+    const platform::WriteResult written = platform::WriteOutputFile(path, data);
+    switch (written.status) {
+        case platform::WriteStatus::Ok:
+            return ExitOk;
+        case platform::WriteStatus::NotReplaceable:
+            io.err << "tkx40ctl: cannot replace " << path
+                   << ": the file or its folder is read-only; nothing was written\n";
+            break;
+        case platform::WriteStatus::NotAFile:
+            io.err << "tkx40ctl: cannot write " << path
+                   << ": it is a folder or a special file that is never replaced; nothing was "
+                      "written\n";
+            break;
+        case platform::WriteStatus::NotDurable:
+            io.err << "tkx40ctl: " << path
+                   << " now holds the new content, but its folder could not be flushed to the "
+                      "disk ("
+                   << platform::ErrorText(written.error)
+                   << "); after a crash it may hold the old content: write it again\n";
+            break;
+        case platform::WriteStatus::Failed:
+            io.err << "tkx40ctl: cannot write " << path << ": "
+                   << platform::ErrorText(written.error)
+                   << "; the old file, if any, is unchanged\n";
+            break;
     }
-    if (!written.ok()) {
-        io.err << "tkx40ctl: cannot write " << path << ": " << platform::ErrorText(written.error)
-               << "; the old file, if any, is unchanged\n";
-        return ExitUsageOrIo;
-    }
-    return ExitOk;
+    return ExitUsageOrIo;
 }
 
 // To OUT when -o is given, else to stdout.
@@ -321,13 +338,10 @@ int Id(const Arguments& args, Streams io) {
     const std::string& path = args.positional[0];
     std::string identifier;
     if (config::HasEncryptedExtension(path)) {
-        const config::FileHead head = config::ReadFileHead(path, config::kIdentifierReadLimit);
-        if (head.error != 0) {
-            io.err << "tkx40ctl: cannot read " << path << ": " << platform::ErrorText(head.error)
-                   << "\n";
-            return ExitUsageOrIo;
-        }
-        identifier = config::IdentifierOf(head.bytes).value_or("");
+        const platform::ReadResult head =
+            platform::ReadFileStart(path, config::kIdentifierReadLimit);
+        if (!head.ok()) return CannotRead(path, head, io);
+        identifier = config::IdentifierOf(head.data).value_or("");
     } else {
         T_GK_OKM_Command record;
         if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
@@ -338,7 +352,8 @@ int Id(const Arguments& args, Streams io) {
 }
 
 // The configuration list of a folder: encrypted files first, then plain ones, each group by the
-// bytes of the file name; every identifier read.
+// bytes of the file name; every identifier read. A name is escaped as `ls -b` does, so that each
+// entry stays one line of three columns.
 int List(const Arguments& args, Streams io) {
     if (args.positional.size() > 1) {
         io.err << "tkx40ctl: list takes at most one FOLDER\n";
@@ -346,20 +361,27 @@ int List(const Arguments& args, Streams io) {
     }
     const std::string folder =
         args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
+    std::error_code isFolderError;
+    if (!std::filesystem::is_directory(folder, isFolderError)) {
         io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
         return ExitUsageOrIo;
     }
     platform::ScratchReader scratch;
-    std::vector<edit::ListEntry> entries =
-        platform::ScanConfigurationFolder(folder, scratch, std::numeric_limits<std::size_t>::max());
+    int error = 0;
+    std::vector<edit::ListEntry> entries = platform::ScanConfigurationFolder(
+        folder, scratch, std::numeric_limits<std::size_t>::max(), &error);
+    if (error != 0) {
+        io.err << "tkx40ctl: cannot read the folder " << folder << ": "
+               << platform::ErrorText(error) << "\n";
+        return ExitUsageOrIo;
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         if (a.encrypted != b.encrypted) return a.encrypted;
         return a.fileName < b.fileName;
     });
     for (const edit::ListEntry& entry : entries) {
-        io.out << entry.ColumnText(0) << "\t" << entry.identifier << "\t" << entry.fileName << "\n";
+        io.out << entry.ColumnText(0) << "\t" << entry.identifier << "\t"
+               << EscapedFileName(entry.fileName) << "\n";
     }
     return ExitOk;
 }

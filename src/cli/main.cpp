@@ -1,9 +1,11 @@
 // tkx40ctl: the configurator's command-line companion for scripts and batch work.
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #ifdef TKX40_PRINT_PROGRAM
 #include "cli/PrintRelay.h"
@@ -34,12 +36,10 @@ void PrintUsage(std::ostream& out) {
            "error; 3, 4, 5 encrypted file: wrong signature, wrong size, wrong key.\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+// Runs the command line; messages go to `err`.
+int Run(const std::vector<std::string>& args, std::ostream& err) {
     if (args.empty()) {
-        PrintUsage(std::cerr);
+        PrintUsage(err);
         return tkx::cli::ExitUsageOrIo;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -59,18 +59,29 @@ int main(int argc, char** argv) {
         auto parsed =
             tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);
         if (!parsed) {
-            std::cerr << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
-                      << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n";
+            err << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
+                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;
-        const int code = command.run(*parsed, {std::cout, std::cerr});
+        const int code = command.run(*parsed, {std::cout, err});
         if (!std::cout.flush()) {
-            std::cerr << "tkx40ctl: cannot write to standard output\n";
+            err << "tkx40ctl: cannot write to standard output\n";
             return tkx::cli::ExitUsageOrIo;
         }
         return code;
     }
-    std::cerr << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
+    err << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
     return tkx::cli::ExitUsageOrIo;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Arguments may hold any bytes: the messages that repeat them are escaped before they reach
+    // the terminal.
+    std::ostringstream err;
+    const int code = Run({argv + 1, argv + argc}, err);
+    std::cerr << tkx::cli::EscapedMessage(err.str()) << std::flush;
+    return code;
 }

@@ -3,7 +3,6 @@
 #include "config/Chaining.h"
 #include "config/Crc16.h"
 #include "config/EncryptedFile.h"
-#include "config/FileHead.h"
 #include "config/Gost28147.h"
 
 namespace tkx::config {
@@ -32,20 +31,6 @@ DecipherResult DecipherBytes(std::string_view bytes, std::string_view keyText) {
         static_cast<unsigned char>(plain[n - 3]) << 8 | static_cast<unsigned char>(plain[n - 2]);
     if (Crc16(text) != stored) return {DecipherCode::BadCrc, {}};
     return {DecipherCode::Ok, std::string(text)};
-}
-
-DecipherFileResult Decipher(const std::string& fileName, std::string_view keyText,
-                            TLexPipe& lexer) {
-    DecipherFileResult result;
-    if (keyText.size() < kGostKeySize) {
-        result.code = DecipherCode::ShortKey;
-    } else {
-        const FileHead head = ReadFileHead(fileName, kEncryptedReadLimit);
-        result.fileError = head.error;
-        static_cast<DecipherResult&>(result) = DecipherBytes(head.bytes, keyText);
-    }
-    lexer.Load(result.text);
-    return result;
 }
 
 }  // namespace tkx::config

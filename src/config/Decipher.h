@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "config/Lexer.h"
-
 namespace tkx::config {
 
 enum class DecipherCode : std::uint8_t {
@@ -25,13 +23,5 @@ struct DecipherResult {
 // The bytes read from a file in, the code and the text out. The key text is used as given: the
 // caller has already made it at least 32 characters long (only the first 32 count).
 DecipherResult DecipherBytes(std::string_view bytes, std::string_view keyText);
-
-struct DecipherFileResult : DecipherResult {
-    int fileError = 0;  // errno when the file could not be read; it then reads as no bytes
-};
-
-// Reads the first 2049 bytes of the file in one read, deciphers them and loads the text (empty
-// unless the code is Ok) into the lexer.
-DecipherFileResult Decipher(const std::string& fileName, std::string_view keyText, TLexPipe& lexer);
 
 }  // namespace tkx::config

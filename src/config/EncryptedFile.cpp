@@ -1,7 +1,6 @@
 #include "config/EncryptedFile.h"
 
 #include "config/AsciiCase.h"
-#include "config/FileHead.h"
 
 namespace tkx::config {
 
@@ -34,10 +33,6 @@ std::optional<std::string> IdentifierOf(std::string_view bytes) {
     const std::optional<std::size_t> header = HeaderStart(bytes);
     if (!header || *header + kHeaderSize >= bytes.size()) return std::nullopt;
     return std::string(bytes.substr(*header + kIdentifierOffset, kIdentifierSize));
-}
-
-std::optional<std::string> ReadIdentifier(const std::string& fileName) {
-    return IdentifierOf(ReadFileHead(fileName, kIdentifierReadLimit).bytes);
 }
 
 }  // namespace tkx::config

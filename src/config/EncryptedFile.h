@@ -36,7 +36,4 @@ std::optional<std::size_t> HeaderStart(std::string_view bytes);
 // followed by more than 22 bytes.
 std::optional<std::string> IdentifierOf(std::string_view bytes);
 
-// The same from at most the first 100 bytes of a file; nothing when it cannot be read.
-std::optional<std::string> ReadIdentifier(const std::string& fileName);
-
 }  // namespace tkx::config

@@ -21,6 +21,14 @@ std::string ElementText(const TParamWork& mask, int place, const std::string& id
     return {};
 }
 
+// A text as it may stand in a file name: the mask fields refuse "/" when it is typed, and a value
+// from the settings file loses it here, so that the name never leaves the save folder nor makes
+// a folder of its own. A zero byte would end the name early; it goes too.
+std::string WithinName(std::string text) {
+    std::erase_if(text, [](char c) { return c == '/' || c == '\0'; });
+    return text;
+}
+
 }  // namespace
 
 std::string ComposeFileName(const TParamWork& mask, const std::string& identifier) {
@@ -29,9 +37,9 @@ std::string ComposeFileName(const TParamWork& mask, const std::string& identifie
     std::string name;
     const std::string* pending = nullptr;
     for (int place = 0; place < kMaskElements; ++place) {
-        const std::string text = ElementText(mask, place, identifier);
+        const std::string text = WithinName(ElementText(mask, place, identifier));
         if (text.empty()) continue;
-        if (pending) name += *pending;
+        if (pending) name += WithinName(*pending);
         name += text;
         pending = delimiterAfter[place];
     }

@@ -12,7 +12,8 @@ namespace tkx::edit {
 // What stands for the identifier in the settings dialog's example.
 inline constexpr std::string_view kMaskSampleIdentifier = "AAAABBBBCCCC";
 
-// An element that gives no text vanishes with the delimiter that would follow it.
+// An element that gives no text vanishes with the delimiter that would follow it. A "/" (or a zero
+// byte) in any text is dropped, so the name is always a plain file name inside the save folder.
 std::string ComposeFileName(const TParamWork& mask, const std::string& identifier);
 
 // "config.ini" with mask mode off; otherwise the mask over the record's identifier.

@@ -44,7 +44,7 @@ std::optional<OpenMessage> DecipherMessage(config::DecipherCode code) {
     }
 }
 
-bool OpenEncryptedFile(const std::string& fileName, std::string& key, KeyPrompt& prompt,
+bool OpenEncryptedFile(std::string_view fileBytes, std::string& key, KeyPrompt& prompt,
                        config::TLexPipe& lexer) {
     prompt.ShowWrongKeyNote(true);
     bool ok = true;
@@ -62,8 +62,8 @@ bool OpenEncryptedFile(const std::string& fileName, std::string& key, KeyPrompt&
             }
         }
         if (!ok) break;
-        const config::DecipherFileResult result =
-            config::Decipher(fileName, *PrepareKey(key), lexer);
+        const config::DecipherResult result = config::DecipherBytes(fileBytes, *PrepareKey(key));
+        lexer.Load(result.text);
         switch (result.code) {
             case config::DecipherCode::Ok:
                 again = false;

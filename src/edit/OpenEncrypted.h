@@ -9,6 +9,7 @@
 
 #include "config/Command.h"
 #include "config/Decipher.h"
+#include "config/Lexer.h"
 
 namespace tkx::edit {
 
@@ -44,12 +45,13 @@ public:
     virtual void ShowError(const OpenMessage& message) = 0;
 };
 
-// Opens an encrypted configuration file: `key` is tried first (a blank one asks at once); a wrong
-// key asks again with the wrong-key note, without limit. Ends with false when the dialog is
-// refused or the file has a wrong signature or size (the error window is shown then). On success
-// `key` is the key that opened the file and the lexer holds the deciphered text; on failure the
-// lexer holds an empty text. The record is not touched.
-bool OpenEncryptedFile(const std::string& fileName, std::string& key, KeyPrompt& prompt,
+// Opens an encrypted configuration file from its first bytes (at most the 2049 that count, read by
+// the caller; none for a file that cannot be read): `key` is tried first (a blank one asks at
+// once); a wrong key asks again with the wrong-key note, without limit. Ends with false when the
+// dialog is refused or the file has a wrong signature or size (the error window is shown then). On
+// success `key` is the key that opened the file and the lexer holds the deciphered text; on failure
+// the lexer holds an empty text. The record is not touched.
+bool OpenEncryptedFile(std::string_view fileBytes, std::string& key, KeyPrompt& prompt,
                        config::TLexPipe& lexer);
 
 }  // namespace tkx::edit

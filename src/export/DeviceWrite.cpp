@@ -1,7 +1,10 @@
 #include "export/DeviceWrite.h"
 
+#include <sys/stat.h>
+
 #include "config/ConfigWriter.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 
 namespace tkx::exporting {
 namespace {
@@ -18,11 +21,32 @@ DeviceWriteResult Failure(const std::string& path, WriteStatus status) {
             status == WriteStatus::NotReplaceable ? kReadOnlyAdvice : kWriteAdvice};
 }
 
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return platform::CurrentFileSystem().Stat(path, st) == 0;
+}
+
 }  // namespace
 
 std::string DeviceFilePath(const std::string& root, const std::string& name) {
     if (!root.empty() && root.back() == '/') return root + name;
     return root + "/" + name;
+}
+
+DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files) {
+    std::string state;
+    switch (files) {
+        case DeviceFiles::NewConfigOldClock:
+            state = "На устройстве новый файл config.ini и старый clock.txt";
+            break;
+        case DeviceFiles::NewConfigNoClock:
+            state = "На устройстве новый файл config.ini, а файла clock.txt нет";
+            break;
+        case DeviceFiles::BothNewUnconfirmed:
+            state = "Оба файла на устройстве новые, но их запись\r\nна носитель не подтверждена";
+            break;
+    }
+    return {false, kWriteError + path, state + ":\r\nзапишите конфигурацию в устройство ещё раз"};
 }
 
 DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root) {
@@ -37,18 +61,41 @@ DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const st
             return Failure(path, check.status);
         }
     }
-    if (const auto written = platform::WriteFileSafely(configPath, text); !written.ok()) {
-        return Failure(configPath, written.status);
+    const bool hadClock = Exists(clockPath);
+
+    // Both new files complete on the medium before either replaces an old one: any failure up to
+    // the first rename leaves both old files.
+    platform::Replacement config;
+    platform::Replacement clock;
+    if (const auto prepared = platform::PrepareReplacement(configPath, text, config);
+        !prepared.ok()) {
+        return Failure(configPath, prepared.status);
     }
-    if (const auto written = platform::WriteFileSafely(clockPath, kClockFileContent);
-        !written.ok()) {
-        return Failure(clockPath, written.status);
+    if (const auto prepared = platform::PrepareReplacement(clockPath, kClockFileContent, clock);
+        !prepared.ok()) {
+        platform::DiscardReplacement(config);
+        return Failure(clockPath, prepared.status);
+    }
+    if (platform::CommitReplacement(config) != 0) {
+        platform::DiscardReplacement(config);
+        platform::DiscardReplacement(clock);
+        return Failure(configPath, WriteStatus::Failed);
+    }
+    // From here on the disk holds the new config.ini: a failure must say what else it holds.
+    if (platform::CommitReplacement(clock) != 0) {
+        platform::DiscardReplacement(clock);
+        return HalfWrittenFailure(
+            clockPath, hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock);
     }
     // The device is unplugged as soon as the confirmation appears: the files must be on the
     // medium by then, not in the cache.
-    if (platform::SyncFileSystemOf(root) != 0) return Failure(configPath, WriteStatus::Failed);
+    if (platform::SyncFolderOf(configPath) != 0 || platform::SyncFileSystemOf(root) != 0) {
+        return HalfWrittenFailure(configPath, DeviceFiles::BothNewUnconfirmed);
+    }
     const platform::ReadResult back = platform::ReadBackFromMedium(configPath);
-    if (!back.ok() || back.data != text) return Failure(configPath, WriteStatus::Failed);
+    if (!back.ok() || back.data != text) {
+        return HalfWrittenFailure(configPath, DeviceFiles::BothNewUnconfirmed);
+    }
     return {true, "Операция выполнена", "Файлы успешно записаны в устройство"};
 }
 

@@ -1,7 +1,9 @@
 // Writing the configuration onto the device's disk, without windows: `config.ini` and `clock.txt`
-// into the disk's root, each replaced whole (a temporary file, flushed and renamed over the old
-// one), the file system flushed to the medium and `config.ini` read back from it. The result is
-// the message the command ends with; the window and tkx40ctl show it each in their way.
+// into the disk's root. Both new files are first written completely into temporary files and
+// flushed, then renamed over the old ones, the file system flushed to the medium and `config.ini`
+// read back from it. A failure before the first rename leaves both old files; one after it says
+// which files on the disk are new. The result is the message the command ends with; the window
+// and tkx40ctl show it each in their way.
 #pragma once
 
 #include <string>
@@ -21,6 +23,17 @@ struct DeviceWriteResult {
     std::string first;     // the confirmation's first text, or the error text
     std::string second;    // the confirmation's second text, or the recommendation
 };
+
+// What the disk holds after a failure that came once config.ini had been replaced.
+enum class DeviceFiles {
+    NewConfigOldClock,
+    NewConfigNoClock,    // there was no clock.txt before
+    BothNewUnconfirmed,  // both replaced, but not confirmed on the medium
+};
+
+// The error window for such a failure: the file being handled, what the disk holds, and that the
+// device must be written again.
+DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files);
 
 // The path of a file in the root folder of a disk.
 std::string DeviceFilePath(const std::string& root, const std::string& name);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "config/AsciiCase.h"
@@ -14,12 +15,28 @@
 #include "platform/FileIo.h"
 
 namespace tkx::platform {
-std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension) {
+namespace {
+
+// The next entry of the folder; nothing at its end or on an error (then put into `error`).
+const dirent* ReadEntry(DIR* dir, int* error) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry && errno != 0 && error) *error = errno;
+    return entry;
+}
+
+}  // namespace
+
+std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension,
+                                            int* error) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                                   ::closedir);
-    if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
+    if (!dir) {
+        if (error) *error = errno;
+        return names;
+    }
+    while (const dirent* entry = ReadEntry(dir.get(), error)) {
         const std::string name = entry->d_name;
         if (!config::EndsWithIgnoringCase(name, extension)) continue;
         struct stat st {};
@@ -35,8 +52,10 @@ void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, Scrat
     const std::string path = edit::JoinPath(folder, entry.fileName);
     std::string identifier;
     if (entry.encrypted) {
-        identifier = config::ReadIdentifier(path).value_or(std::string());
+        identifier = config::IdentifierOf(ReadFileStart(path, config::kIdentifierReadLimit).data)
+                         .value_or(std::string());
     } else {
+        // A file that is refused (too large, not a regular file) reads as unreadable.
         scratch.record.ResetToDefaults();
         config::ReadConfiguration(scratch.lexer, ReadWholeFile(path).data, scratch.record);
         identifier = scratch.record.At(config::Item::Identifier).Text[0];
@@ -46,11 +65,11 @@ void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, Scrat
 }
 
 std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
-                                                     ScratchReader& scratch,
-                                                     std::size_t readAtOnce) {
+                                                     ScratchReader& scratch, std::size_t readAtOnce,
+                                                     int* error) {
     std::vector<edit::ListEntry> entries;
     for (const bool encrypted : {true, false}) {
-        for (std::string& name : FilesWithExtension(folder, encrypted ? ".cry" : ".ini")) {
+        for (std::string& name : FilesWithExtension(folder, encrypted ? ".cry" : ".ini", error)) {
             edit::ListEntry entry;
             entry.encrypted = encrypted;
             entry.fileName = std::move(name);

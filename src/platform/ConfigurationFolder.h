@@ -12,8 +12,10 @@
 namespace tkx::platform {
 
 // The names of the folder's regular files that end in `extension` (letter case aside), in the
-// order the folder lists them. None when the folder cannot be read.
-std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension);
+// order the folder lists them. None (or those listed so far) when the folder cannot be read; the
+// errno goes into `error` when it is given.
+std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension,
+                                            int* error = nullptr);
 
 // The list's own record and lexer for reading plain files.
 struct ScratchReader {
@@ -26,10 +28,11 @@ struct ScratchReader {
 void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, ScratchReader& scratch);
 
 // The encrypted files, then the plain files of the folder; the first `readAtOnce` identifiers
-// are read, the others wait.
+// are read, the others wait. A folder that cannot be read lists nothing (`error`: its errno).
 std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
                                                      ScratchReader& scratch,
-                                                     std::size_t readAtOnce = edit::kReadAtOnce);
+                                                     std::size_t readAtOnce = edit::kReadAtOnce,
+                                                     int* error = nullptr);
 
 // Reads up to `limit` unread identifiers from the top of the list; how many it read. With `from`,
 // the walk starts there (every entry above it has been read) and `from` moves on to the first

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/TemporaryFiles.h"
 
 namespace tkx::platform {
 namespace {
@@ -58,53 +59,123 @@ int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
     return result;
 }
 
-// Reads an open file to its end; 0 or the errno of the failing call.
-int ReadAll(FileSystem& fs, int fd, std::string& data) {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t n = fs.Read(fd, buffer.data(), buffer.size());
+// Reads an open file until its end or `limit` bytes; 0 or the errno of the failing call. The
+// buffer grows with what arrives, from the size the file claims, so that a small file never costs
+// the whole limit.
+int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::size_t expected, std::string& data) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::size_t done = 0;
+    data.resize(std::min(limit, std::max(expected + 1, kChunk)));
+    while (done < limit) {
+        if (done == data.size()) data.resize(std::min(limit, data.size() + kChunk));
+        const ssize_t n = fs.Read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             data.clear();
             return errno;
         }
-        if (n == 0) return 0;
-        data.append(buffer.data(), static_cast<std::size_t>(n));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
     }
+    data.resize(done);
+    return 0;
 }
 
-ReadResult Read(const std::string& path, bool fromMedium) {
+enum class ReadMode { Whole, Start, FromMedium };
+
+ReadResult Refused(ReadStatus status) { return {{}, status, 0}; }
+ReadResult FailedRead(int error) { return {{}, ReadStatus::Failed, error}; }
+
+ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
     FileSystem& fs = CurrentFileSystem();
-    ReadResult result;
-    const int fd = fs.Open(path, O_RDONLY, 0);
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
+    // Looked at before it is opened, so that no device is ever opened; and once more after,
+    // in case the name was given to another file between the two.
     struct stat st {};
-    if (fs.StatOpen(fd, st) == 0 && S_ISDIR(st.st_mode)) {
-        result.error = EISDIR;
-    } else if (fromMedium && fs.DropCache(fd) != 0) {
-        result.error = errno;
-    } else {
-        result.error = ReadAll(fs, fd, result.data);
+    if (fs.Stat(path, st) != 0) return FailedRead(errno);
+    if (!S_ISREG(st.st_mode)) return Refused(ReadStatus::NotAFile);
+    const int fd = fs.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) return FailedRead(errno);
+    ReadResult result;
+    if (fs.StatOpen(fd, st) != 0) {
+        result = FailedRead(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        result = Refused(ReadStatus::NotAFile);
+    } else if (mode == ReadMode::Whole && static_cast<std::size_t>(st.st_size) > limit) {
+        result = Refused(ReadStatus::TooLarge);
+    } else if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) {
+        result = FailedRead(errno);
+    } else if (const int error = ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1,
+                                          static_cast<std::size_t>(st.st_size), result.data);
+               error != 0) {
+        result = FailedRead(error);
+    } else if (mode != ReadMode::Start && result.data.size() > limit) {
+        // It grew while it was read, or it is a file whose size the system does not tell.
+        result = Refused(ReadStatus::TooLarge);
     }
-    if (fs.Close(fd) != 0 && result.error == 0 && fromMedium) result.error = errno;
-    if (result.error != 0) result.data.clear();
+    if (fs.Close(fd) != 0 && result.ok() && mode == ReadMode::FromMedium) {
+        result = FailedRead(errno);
+    }
+    if (!result.ok()) result.data.clear();
     return result;
+}
+
+// The old file of a replacement: whether it exists and its state. A stat that fails other than
+// for a missing file gives its errno.
+int StatOld(FileSystem& fs, const std::string& path, struct stat& old, bool& exists) {
+    exists = fs.Stat(path, old) == 0;
+    if (exists || errno == ENOENT) return 0;
+    return errno;
+}
+
+// Gives the new file the old one's owner and group where the process may: root may give both,
+// an owner may give a group it belongs to; a refusal keeps the process's own.
+int KeepOwner(FileSystem& fs, int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return 0;
+    if (fs.ChangeOwner(fd, old.st_uid, old.st_gid) == 0) return 0;
+    if (errno != EPERM) return errno;
+    if (old.st_gid == ::getegid()) return 0;
+    if (fs.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return 0;
+    return errno == EPERM ? 0 : errno;
 }
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path) { return Read(path, false); }
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit) {
+    return Read(path, limit, ReadMode::Whole);
+}
 
-ReadResult ReadBackFromMedium(const std::string& path) { return Read(path, true); }
+ReadResult ReadFileStart(const std::string& path, std::size_t limit) {
+    return Read(path, limit, ReadMode::Start);
+}
+
+ReadResult ReadBackFromMedium(const std::string& path) {
+    return Read(path, kTextFileLimit, ReadMode::FromMedium);
+}
+
+std::string ReadFailureText(const ReadResult& result) {
+    switch (result.status) {
+        case ReadStatus::NotAFile:
+            return "not a regular file";
+        case ReadStatus::TooLarge:
+            return "larger than " + std::to_string(kTextFileLimit) +
+                   " bytes, more than a configuration text can hold";
+        case ReadStatus::Failed:
+            return ErrorText(result.error);
+        case ReadStatus::Ok:
+            break;
+    }
+    return {};
+}
 
 WriteResult CheckReplaceable(const std::string& path) {
     FileSystem& fs = CurrentFileSystem();
     struct stat old {};
-    if (fs.Stat(path, old) == 0) {
-        if (S_ISDIR(old.st_mode)) return {WriteStatus::Failed, EISDIR};
+    bool exists = false;
+    if (const int error = StatOld(fs, path, old, exists); error != 0) {
+        return {WriteStatus::Failed, error};
+    }
+    if (exists) {
+        if (S_ISDIR(old.st_mode)) return {WriteStatus::NotAFile, EISDIR};
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
@@ -117,30 +188,63 @@ WriteResult CheckReplaceable(const std::string& path) {
     return {};
 }
 
-WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
+WriteResult PrepareReplacement(const std::string& path, const std::string& data,
+                               Replacement& replacement) {
     FileSystem& fs = CurrentFileSystem();
+    replacement = {path, {}};
     if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
-    const std::string folder = FolderOf(path);
-    mode_t mode = NewFileMode();
     struct stat old {};
-    if (fs.Stat(path, old) == 0) mode = old.st_mode & 07777;
+    bool exists = false;
+    if (const int error = StatOld(fs, path, old, exists); error != 0) {
+        return {WriteStatus::Failed, error};
+    }
+    const mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
 
-    std::string temp = folder + "/." + BaseNameOf(path) + ".XXXXXX";
+    const std::string folder = FolderOf(path);
+    RemoveLeftoverTemporaries(folder);
+    std::string temp = folder + "/" + TemporaryPattern(BaseNameOf(path));
     const int fd = fs.MakeTemporary(temp);
     if (fd < 0) return {WriteStatus::Failed, errno};
 
-    int error = 0;
-    if (!WriteAll(fs, fd, data) || fs.ChangeMode(fd, mode) != 0 || fs.Sync(fd) != 0) error = errno;
+    int error = WriteAll(fs, fd, data) ? 0 : errno;
+    if (error == 0 && exists) error = KeepOwner(fs, fd, old);
+    if (error == 0 && (fs.ChangeMode(fd, mode) != 0 || fs.Sync(fd) != 0)) error = errno;
     if (fs.Close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && fs.Rename(temp, path) != 0) error = errno;
     if (error != 0) {
         fs.Unlink(temp);
         return {WriteStatus::Failed, error};
     }
-    if (const int syncError = OnFolder(fs, folder, [&fs](int dir) { return fs.Sync(dir); });
-        syncError != 0) {
-        return {WriteStatus::Failed, syncError};
+    replacement.temporary = std::move(temp);
+    return {};
+}
+
+int CommitReplacement(Replacement& replacement) {
+    if (CurrentFileSystem().Rename(replacement.temporary, replacement.path) != 0) return errno;
+    replacement.temporary.clear();
+    return 0;
+}
+
+void DiscardReplacement(Replacement& replacement) {
+    if (replacement.temporary.empty()) return;
+    CurrentFileSystem().Unlink(replacement.temporary);
+    replacement.temporary.clear();
+}
+
+int SyncFolderOf(const std::string& path) {
+    FileSystem& fs = CurrentFileSystem();
+    return OnFolder(fs, FolderOf(path), [&fs](int dir) { return fs.Sync(dir); });
+}
+
+WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
+    Replacement replacement;
+    if (const WriteResult prepared = PrepareReplacement(path, data, replacement); !prepared.ok()) {
+        return prepared;
     }
+    if (const int error = CommitReplacement(replacement); error != 0) {
+        DiscardReplacement(replacement);
+        return {WriteStatus::Failed, error};
+    }
+    if (const int error = SyncFolderOf(path); error != 0) return {WriteStatus::NotDurable, error};
     return {};
 }
 

@@ -1,28 +1,59 @@
-// Reading whole files and replacing files safely: the new content goes to a temporary file in the
-// same folder, is flushed to the medium and renamed over the old file, so that a failed write never
-// leaves a missing or half-written file behind. All calls go through CurrentFileSystem().
+// Reading input files and replacing files safely. Input files are opened without blocking and
+// only regular files are read, at most as much as the format can use, so that a FIFO, a device or
+// a huge file never hangs the program or fills its memory. A file is replaced through a temporary
+// file in the same folder, flushed to the medium and renamed over the old one, so that a failed
+// write never leaves a missing or half-written file behind. All calls go through
+// CurrentFileSystem().
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tkx::platform {
 
-struct ReadResult {
-    std::string data;
-    int error = 0;  // errno of the failing call; 0 on success
-    bool ok() const { return error == 0; }
+// The most a configuration text (or the settings file) may hold. A configuration text is 55 lines
+// of 45 characters, under 3 KiB; a file a few hundred times larger is no configuration and is
+// refused instead of read.
+inline constexpr std::size_t kTextFileLimit = 1 << 20;
+
+enum class ReadStatus {
+    Ok,
+    Failed,    // a call failed (`error`): missing, not permitted, an input/output error
+    NotAFile,  // a folder, a FIFO, a device, a socket: refused, nothing read
+    TooLarge,  // a regular file larger than the limit: refused
 };
 
-ReadResult ReadWholeFile(const std::string& path);
+struct ReadResult {
+    std::string data;  // empty unless ok()
+    ReadStatus status = ReadStatus::Ok;
+    int error = 0;  // errno of the failing call when Failed
+    bool ok() const { return status == ReadStatus::Ok; }
+    // Refused for what the file is, not because a call failed.
+    bool refused() const {
+        return status == ReadStatus::NotAFile || status == ReadStatus::TooLarge;
+    }
+};
+
+// A whole regular file of at most `limit` bytes.
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit = kTextFileLimit);
+
+// The first `limit` bytes of a regular file (all of a shorter one).
+ReadResult ReadFileStart(const std::string& path, std::size_t limit);
 
 // Reads a file as the medium holds it: its cached pages are dropped first (write it and sync it
 // before, or the cache cannot let go of them).
 ReadResult ReadBackFromMedium(const std::string& path);
 
+// Why a read failed, for a message after the path: "not a regular file", "larger than 1048576
+// bytes, ..." or the system's reason.
+std::string ReadFailureText(const ReadResult& result);
+
 enum class WriteStatus {
     Ok,
     NotReplaceable,  // the old file has no write permission or its folder is not writable
     Failed,          // the write itself failed; the old file is as it was
+    NotDurable,      // the new content replaced the old file, but its folder could not be flushed
+    NotAFile,        // a folder, block device or socket: never written
 };
 
 struct WriteResult {
@@ -31,12 +62,36 @@ struct WriteResult {
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
-// Whether WriteFileSafely may replace the file (or create it): touches nothing.
+// Whether WriteFileSafely may replace the file (or create it): touches nothing. A file whose
+// state cannot be learnt (stat fails other than for a missing file) may not be replaced.
 WriteResult CheckReplaceable(const std::string& path);
 
-// Temporary file `.NAME.XXXXXX` beside the file, written whole, fsync'ed, renamed over the file,
-// and the folder fsync'ed. On a failure before the rename the old file is as it was and the
-// temporary file is gone.
+// A temporary file beside the file to replace, holding the complete new content on the medium.
+struct Replacement {
+    std::string path;       // the file it replaces
+    std::string temporary;  // empty once renamed or removed
+};
+
+// Writes the temporary file `.NAME.tkx40-XXXXXX` beside `path`: content written whole, the old
+// file's mode and (where the process may) its owner and group, fsync'ed and closed. Leftover
+// temporary files of this naming older than a minute are removed from the folder first. On a
+// failure nothing is left behind.
+WriteResult PrepareReplacement(const std::string& path, const std::string& data,
+                               Replacement& replacement);
+
+// Renames the prepared file over the old one; 0 or the errno of the rename (the temporary file
+// then still stands).
+int CommitReplacement(Replacement& replacement);
+
+// Removes a prepared file that is not to be used.
+void DiscardReplacement(Replacement& replacement);
+
+// Flushes the folder that holds `path` (its directory entries); 0 or an errno.
+int SyncFolderOf(const std::string& path);
+
+// Prepare, commit and flush the folder. Failed: the old file is as it was and the temporary file
+// is gone. NotDurable: the new content is in place, the folder flush failed. The old file is
+// replaced, not written into: another hard link to it keeps the old content.
 WriteResult WriteFileSafely(const std::string& path, const std::string& data);
 
 // Flushes the whole file system that holds the folder to its medium (syncfs); 0 or an errno.

@@ -24,6 +24,9 @@ public:
         return ::write(fd, data, size);
     }
     int ChangeMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+    int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+        return ::fchown(fd, owner, group);
+    }
     int Sync(int fd) override { return ::fsync(fd); }
     int SyncFileSystem(int fd) override { return ::syncfs(fd); }
     int DropCache(int fd) override {

@@ -22,6 +22,7 @@ public:
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
     virtual int ChangeMode(int fd, mode_t mode) = 0;
+    virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
     virtual int Sync(int fd) = 0;
     // Flushes the whole file system that holds the open file.
     virtual int SyncFileSystem(int fd) = 0;

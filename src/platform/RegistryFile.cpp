@@ -7,6 +7,7 @@
 
 #include "config/AsciiCase.h"
 #include "platform/FileIo.h"
+#include "platform/OutputFile.h"
 #include "platform/ProgramFolder.h"
 
 namespace tkx::platform {
@@ -43,9 +44,12 @@ std::optional<std::string> TakeQuoted(std::string_view& text) {
     return std::nullopt;  // no closing quote
 }
 
+// The format has no escape for a line break: a CR or LF in a text is left out, as it could not
+// be read back.
 std::string Quoted(std::string_view text) {
     std::string result = "\"";
     for (const char c : text) {
+        if (c == '\r' || c == '\n') continue;
         if (c == '\\' || c == '"') result += '\\';
         result += c;
     }
@@ -111,13 +115,15 @@ int MakeFolders(const std::string& folder) {
 RegistryFile RegistryFile::Parse(std::string_view text) {
     RegistryFile file;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // LF, CR LF and a lone CR each end a line, so that no line keeps a CR: the file is written
+    // with LF alone, and a CR left inside a line would read otherwise from the written file.
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crLf ? 2 : 1));
     }
     if (lines.empty() || Trimmed(lines.front()) != kRegistryHeader) return file;
 
@@ -203,13 +209,8 @@ std::string SettingsFilePath() {
 }
 
 RegistryFile ReadSettingsFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > kMaxSettingsFileSize) {
-        return {};
-    }
-    const ReadResult file = ReadWholeFile(path);
-    if (!file.ok() || file.data.size() > kMaxSettingsFileSize) return {};
+    const ReadResult file = ReadWholeFile(path, kMaxSettingsFileSize);
+    if (!file.ok()) return {};
     return RegistryFile::Parse(file.data);
 }
 
@@ -218,7 +219,7 @@ bool WriteSettingsFile(const std::string& path, const RegistryFile& file) {
     if (slash != std::string::npos && slash > 0 && MakeFolders(path.substr(0, slash)) != 0) {
         return false;
     }
-    return WriteFileSafely(path, file.Text()).ok();
+    return WriteOutputFile(path, file.Text()).ok();
 }
 
 edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder,

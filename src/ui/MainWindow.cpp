@@ -22,6 +22,7 @@
 #include "edit/SaveMessages.h"
 #include "edit/Validation.h"
 #include "platform/FileIo.h"
+#include "platform/OutputFile.h"
 #include "platform/RegistryFile.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/Fonts.h"
@@ -71,6 +72,21 @@ void AddLabel(QWidget* parent, const LabelPlace& place) {
     auto* label = new QLabel(QString::fromUtf8(place.caption), parent);
     label->setGeometry(place.x, place.y, place.width, kLabelHeight);
     label->setFont(LabelFont());
+}
+
+edit::SaveFailure SaveFailureOf(platform::WriteStatus status) {
+    switch (status) {
+        case platform::WriteStatus::NotReplaceable:
+            return edit::SaveFailure::NotReplaceable;
+        case platform::WriteStatus::NotDurable:
+            return edit::SaveFailure::NotDurable;
+        case platform::WriteStatus::NotAFile:
+            return edit::SaveFailure::NotAFile;
+        case platform::WriteStatus::Ok:
+        case platform::WriteStatus::Failed:
+            break;
+    }
+    return edit::SaveFailure::Failed;
 }
 
 }  // namespace
@@ -262,16 +278,26 @@ void MainWindow::RunStartup() {
 }
 
 bool MainWindow::ReadConfigurationFile(const std::string& path, bool encrypted, std::string key) {
+    // Only the first bytes of an encrypted file count; a plain text is read whole.
+    platform::ReadResult file = encrypted
+                                    ? platform::ReadFileStart(path, config::kEncryptedReadLimit)
+                                    : platform::ReadWholeFile(path);
+    if (file.refused()) {
+        const edit::MessageTexts message = edit::RefusedFileMessage(
+            ShownPath(path).toStdString(), file.status == platform::ReadStatus::TooLarge);
+        ShowErrorWindow(this, message.first, message.second, true);
+        return false;
+    }
     if (encrypted) {
+        // An unreadable file has no bytes, and so the wrong signature.
         KeyDialogPrompt prompt(this, lastKey_);
-        if (!edit::OpenEncryptedFile(path, key, prompt, lexer_)) return false;
+        if (!edit::OpenEncryptedFile(file.data, key, prompt, lexer_)) return false;
         record_.ResetToDefaults();
         config::Parse(lexer_, record_);
         edit::FillInFileKey(record_, key);
         return true;
     }
     // An unreadable file reads as an empty text, which leaves the defaults.
-    platform::ReadResult file = platform::ReadWholeFile(path);
     record_.ResetToDefaults();
     config::ReadConfiguration(lexer_, std::move(file.data), record_);
     return true;
@@ -349,10 +375,10 @@ void MainWindow::SaveCommand() {
     if (!name) return;
     const std::string shown = name->toStdString();
     const platform::WriteResult written =
-        platform::WriteFileSafely(LocalPath(*name), config::WriteText(record_));
+        platform::WriteOutputFile(LocalPath(*name), config::WriteText(record_));
     if (!written.ok()) {
-        const edit::MessageTexts message = edit::WriteFailureMessage(
-            shown, written.status == platform::WriteStatus::NotReplaceable);
+        const edit::MessageTexts message =
+            edit::WriteFailureMessage(shown, SaveFailureOf(written.status));
         ShowErrorWindow(this, message.first, message.second, true);
         return;
     }

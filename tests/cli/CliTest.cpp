@@ -26,11 +26,14 @@ protected:
     void SetUp() override { ::setenv("XDG_CONFIG_HOME", (dir_ + "/settings").c_str(), 1); }
 
     // Arguments are passed through the shell: keep them free of single quotes.
-    Outcome Ctl(const std::string& args) {
+    Outcome Ctl(const std::string& args) { return CtlAs("", args); }
+
+    // The same under another command that runs it (setpriv, to drop root's rights).
+    Outcome CtlAs(const std::string& runner, const std::string& args) {
         const std::string out = dir_ + "/stdout";
         const std::string err = dir_ + "/stderr";
-        const std::string command =
-            std::string(TKX40CTL) + " " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+        const std::string command = runner + (runner.empty() ? "" : " ") + std::string(TKX40CTL) +
+                                    " " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
         const int status = std::system(command.c_str());
         Outcome run;
         run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -225,6 +228,12 @@ TEST_F(Cli, UsageAndInputErrors) {
     const std::string sample = Fixture("sample.ini");
     const std::string readOnly = Make("ro.ini", "old");
     ::chmod(readOnly.c_str(), 0444);
+    const std::string fifo = dir_ + "/fifo.ini";
+    const std::string fifoCry = dir_ + "/fifo.cry";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(fifoCry.c_str(), 0644), 0);
+    const std::string huge = Make("huge.ini", "");
+    ASSERT_EQ(::truncate(huge.c_str(), 1 << 30), 0);  // 1 GiB, sparse
     for (const Case& c : std::vector<Case>{
              {"", 2, "Usage"},
              {"frobnicate " + sample, 2, "unknown command"},
@@ -234,10 +243,23 @@ TEST_F(Cli, UsageAndInputErrors) {
              {"dump " + sample + " --validate --window", 2, "exclude"},
              {"text " + sample + " -o", 2, "needs a value"},
              {"dump " + dir_ + "/absent.ini", 2, "No such file"},
-             {"dump " + dir_, 2, "Is a directory"},
+             {"dump " + dir_, 2, "not a regular file"},
              {"text " + sample + " -o " + dir_ + "/no/such/folder.ini", 2, "cannot write"},
              {"text " + sample + " -o " + readOnly, 2, "read-only; nothing was written"},
              {"check " + Make("c.CRY", "x"), 2, "give --key KEY"},
+             // Input files: never a hang on a FIFO, never an endless read of a device.
+             {"dump " + fifo, 2, "not a regular file"},
+             {"id " + fifo, 2, "not a regular file"},
+             {"dump " + fifoCry + " --key k", 2, "not a regular file"},
+             {"id " + fifoCry, 2, "not a regular file"},
+             {"id /dev/zero", 2, "not a regular file"},
+             {"dump /dev/urandom", 2, "not a regular file"},
+             {"dump " + huge, 2, "larger than 1048576 bytes"},
+             // Output files: a folder is never written.
+             {"text " + sample + " -o " + dir_, 2, "folder or a special file"},
+             // Arguments are echoed with the bytes that are not UTF-8 escaped.
+             {"\"$(printf 'x\\377y')\"", 2, "unknown command 'x\\377y'"},
+             {"dump \"$(printf '\\033[2J\\351.ini')\"", 2, "cannot read \\033[2J\\351.ini"},
          }) {
         const Outcome run = Ctl(c.args);
         EXPECT_EQ(run.exit, c.exit) << c.args;
@@ -245,6 +267,59 @@ TEST_F(Cli, UsageAndInputErrors) {
         EXPECT_EQ(run.out, "") << c.args;
     }
     EXPECT_EQ(tkx::test::ReadFile(readOnly), "old");
+}
+
+// -o and --pdf: a link is followed, a device or FIFO written into, never replaced.
+TEST_F(Cli, OutputToSpecialFiles) {
+    const std::string sample = Fixture("sample.ini");
+    const std::string text = Ctl("text " + sample).out;
+    ASSERT_FALSE(text.empty());
+
+    Make("real/out.ini", "old");
+    ASSERT_EQ(::symlink("real/out.ini", (dir_ + "/link.ini").c_str()), 0);
+    EXPECT_EQ(Ctl("text " + sample + " -o " + dir_ + "/link.ini").exit, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/link.ini"));
+    EXPECT_EQ(tkx::test::ReadFile(dir_ + "/real/out.ini"), text);
+
+    const Outcome toNull = Ctl("text " + sample + " -o /dev/null");
+    EXPECT_EQ(toNull.exit, 0) << toNull.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    const Outcome toStdout = Ctl("text " + sample + " -o /dev/stdout");
+    EXPECT_EQ(toStdout.exit, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, text);
+    EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+}
+
+// A folder that can be looked at but not read: an error, not an empty list. Names that would
+// break the one line per entry are escaped as ls -b does.
+TEST_F(Cli, ListOfAnUnreadableFolderAndOfOddNames) {
+    const std::string folder = dir_ + "/cfg";
+    ::mkdir(folder.c_str(), 0755);
+    Make("cfg/a\nb.ini", "");
+    Make("cfg/c\\d.ini", "");
+    Make("cfg/e\tf.ini", "");
+    Make("cfg/\xFF.ini", "");
+    const Outcome list = Ctl("list " + folder);
+    EXPECT_EQ(list.exit, 0) << list.err;
+    EXPECT_EQ(list.out,
+              " \t0000-0000-0000\ta\\nb.ini\n"
+              " \t0000-0000-0000\tc\\\\d.ini\n"
+              " \t0000-0000-0000\te\\tf.ini\n"
+              " \t0000-0000-0000\t\\377.ini\n");
+
+    // Root reads any folder: the command then runs as nobody.
+    ::chmod(dir_.c_str(), 0711);
+    ::chmod(folder.c_str(), 0311);
+    const std::string runner =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const Outcome unreadable = CtlAs(runner, "list " + folder);
+    EXPECT_EQ(unreadable.exit, 2);
+    EXPECT_NE(unreadable.err.find("cannot read the folder " + folder + ": Permission denied"),
+              std::string::npos)
+        << unreadable.err;
+    EXPECT_EQ(unreadable.out, "");
+    ::chmod(folder.c_str(), 0755);
 }
 
 // Encrypted files, made by encrypt from the 55-line text of the sample, in which every slot is

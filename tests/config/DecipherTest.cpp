@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "config/EncryptedFile.h"
+
+#include "platform/FileIo.h"
 #include "support/EncryptedFiles.h"
 #include "support/TempDir.h"
 
@@ -95,47 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
              Ok, kText + "\r\n\r\n"}),
     [](const auto& info) { return info.param.name; });
 
-// The file plumbing: one read of at most 2049 bytes, and the lexer loaded on every path.
+// The file plumbing: only the first 2049 bytes of a file are read and deciphered.
 class DecipherFile : public testing::Test {
 protected:
-    std::string Make(const std::string& content) {
+    DecipherResult Decipher(const std::string& content) {
         const std::string path = temp_ / "config.cry";
         std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return DecipherBytes(platform::ReadFileStart(path, kEncryptedReadLimit).data, kFileKey);
     }
-    bool LexerIsEmpty() { return lexer_.Next(ModeNormal).Kind == LexEndOfText; }
 
     test::TempDir temp_;
-    TLexPipe lexer_;
 };
-
-TEST_F(DecipherFile, TheTextGoesIntoTheLexer) {
-    const DecipherFileResult result = Decipher(Make(kFile), kFileKey, lexer_);
-    EXPECT_EQ(result.code, DecipherCode::Ok);
-    EXPECT_EQ(result.fileError, 0);
-    EXPECT_EQ(lexer_.Next(ModeNormal).Text, "gi");
-
-    EXPECT_EQ(Decipher(Make(kFile), "1123456789abcdefghijklmnopqrstuv", lexer_).code, BadCrc);
-    EXPECT_TRUE(LexerIsEmpty());
-}
 
 TEST_F(DecipherFile, OnlyTheFirst2049BytesAreRead) {
     // 19 + 22 bytes in front leave 2008 bytes, whole blocks, up to byte 2049.
     const std::string text(2000, 'a');
     const std::string file = "TKX40kHz-GPRS    \r\n" + kHeader + Sealed(PlainData(text, 5));
     ASSERT_EQ(file.size(), 2049u);
-    const DecipherFileResult result = Decipher(Make(file + "trailing bytes"), kFileKey, lexer_);
+    const DecipherResult result = Decipher(file + "trailing bytes");
     EXPECT_EQ(result.code, DecipherCode::Ok);
     EXPECT_EQ(result.text, text);
-}
-
-TEST_F(DecipherFile, AnUnreadableFileFailsTheSignature) {
-    Decipher(Make(kFile), kFileKey, lexer_);
-    const DecipherFileResult result = Decipher(temp_ / "absent.cry", kFileKey, lexer_);
-    EXPECT_EQ(result.code, DecipherCode::BadSignature);
-    EXPECT_EQ(result.fileError, ENOENT);
-    EXPECT_TRUE(LexerIsEmpty());
-    EXPECT_EQ(Decipher(temp_.path(), kFileKey, lexer_).fileError, EISDIR);
+    EXPECT_EQ(Decipher(kFile).code, DecipherCode::Ok);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/FileIo.h"
 #include "support/TempDir.h"
 
 namespace tkx::config {
@@ -39,17 +40,20 @@ TEST(EncryptedFile, IdentifierNeedsSignatureAndMoreThanTheHeader) {
     }
 }
 
-TEST(EncryptedFile, ReadIdentifierLooksAtTheFirst100BytesOnly) {
+TEST(EncryptedFile, TheIdentifierComesFromTheFirst100BytesOnly) {
     test::TempDir temp;
     auto make = [&](const std::string& name, const std::string& content) {
         std::ofstream(temp / name, std::ios::binary) << content;
         return temp / name;
     };
     const std::string nearEnd = std::string(62, ' ') + "TKX40kHz-GPRS\r\n" + kHeader;  // 99 bytes
-    EXPECT_EQ(ReadIdentifier(make("a.cry", nearEnd + "x")), "0123456789AB");
-    EXPECT_EQ(ReadIdentifier(make("b.cry", " " + nearEnd + "x")), std::nullopt);
+    const auto read = [](const std::string& path) {
+        return IdentifierOf(platform::ReadFileStart(path, kIdentifierReadLimit).data);
+    };
+    EXPECT_EQ(read(make("a.cry", nearEnd + "x")), "0123456789AB");
+    EXPECT_EQ(read(make("b.cry", " " + nearEnd + "x")), std::nullopt);
     EXPECT_EQ(IdentifierOf(" " + nearEnd + "x"), "0123456789AB");
-    EXPECT_EQ(ReadIdentifier(temp / "absent.cry"), std::nullopt);
+    EXPECT_EQ(read(temp / "absent.cry"), std::nullopt);
 }
 
 }  // namespace

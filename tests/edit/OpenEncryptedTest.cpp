@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <fstream>
 
 #include "config/Encipher.h"
 #include "edit/ListIdentifier.h"
 #include "support/Fixtures.h"
-#include "support/TempDir.h"
 
 namespace tkx::edit {
 namespace {
@@ -90,12 +88,10 @@ protected:
         const auto sealed =
             config::Encipher("gi=0123456789AB\r\n", *PrepareKey("right"), "0123456789AB");
         ASSERT_EQ(sealed.code, config::EncipherCode::Ok);
-        std::ofstream(path_, std::ios::binary) << sealed.file;
-        std::ofstream(foreign_, std::ios::binary) << "not an encrypted file at all, long enough";
+        file_ = sealed.file;
     }
-    test::TempDir dir_;
-    std::string path_ = dir_ / "a.cry";
-    std::string foreign_ = dir_ / "b.cry";
+    std::string file_;
+    const std::string foreign_ = "not an encrypted file at all, long enough";
     config::TLexPipe lexer_;
 };
 
@@ -120,7 +116,7 @@ TEST_F(OpenEncryptedFileTest, RetriesUntilTheRightKeyOrARefusal) {
          }) {
         ScriptedPrompt prompt(c.answers, c.lastEntered);
         std::string key = c.key;
-        EXPECT_EQ(OpenEncryptedFile(path_, key, prompt, lexer_), c.opened) << c.key;
+        EXPECT_EQ(OpenEncryptedFile(file_, key, prompt, lexer_), c.opened) << c.key;
         EXPECT_EQ(prompt.notesAtAsk, c.notesAtAsk) << c.key;
         EXPECT_TRUE(prompt.errors.empty());
         if (c.opened) {

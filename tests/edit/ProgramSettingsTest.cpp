@@ -158,6 +158,27 @@ TEST(FileNameMask, Composition) {
     }
 }
 
+// Mask values from the settings file are not filtered as typed ones are: a "/" in any of them is
+// dropped, so that the proposed name never leaves the save folder nor makes a folder of its own.
+TEST(FileNameMask, ANameIsAlwaysAPlainFileName) {
+    struct Case {
+        std::string prefix, delimiter1, postfix, identifier, name;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"../../../../tmp/evil", "_", "", "AB", "........tmpevil_AB.ini"},
+             {"sub/", "/", "/x/", "AB", "subAB_x.ini"},
+             {"/", "_", "", "", ".ini"},
+             {"..", "", "", "", "...ini"},
+             {std::string("a\0b", 3), "_", "", "A/B", "ab_AB.ini"},
+         }) {
+        TParamWork mask;
+        mask.prefix = c.prefix;
+        mask.delimiter1 = c.delimiter1;
+        mask.postfix = c.postfix;
+        EXPECT_EQ(ComposeFileName(mask, c.identifier), c.name) << c.prefix;
+    }
+}
+
 TEST(FileNameMask, ProposedName) {
     config::T_GK_OKM_Command record;
     record.ResetToDefaults();

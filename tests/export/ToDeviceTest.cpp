@@ -16,6 +16,8 @@
 
 #include "config/ConfigWriter.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
 #include "toolkit/FocusHighlight.h"
@@ -141,6 +143,25 @@ TEST_F(ToDevice, ReadOnlyConfigurationGivesTheErrorWindow) {
     EXPECT_EQ(windows[1].texts.at(3), "Проверьте отсутствие запрета записи");
     EXPECT_EQ(windows[1].visibleButtons, std::vector<std::string>{"continueButton"});
     EXPECT_EQ(Read("config.ini"), "old");
+}
+
+// A failure after config.ini was replaced: the error window says which files on the device are
+// new and that it must be written again.
+TEST_F(ToDevice, AHalfWrittenDeviceIsNamedInTheErrorWindow) {
+    ASSERT_TRUE(platform::WriteFileSafely(disk_ / "config.ini", "old config").ok());
+    ASSERT_TRUE(platform::WriteFileSafely(disk_ / "clock.txt", "old clock").ok());
+    test::FaultyFileSystem faulty({test::Call::Rename, 2, EIO});  // clock.txt's rename
+    platform::ScopedFileSystem seam(faulty);
+    const auto windows =
+        Run({ModalAnswers::Press("chooseButton"), ModalAnswers::Press("continueButton")});
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[1].title, "FormErrorMessage2");
+    EXPECT_EQ(windows[1].texts.at(1), "Ошибка записи в файл\n" + (disk_ / "clock.txt"));
+    EXPECT_EQ(windows[1].texts.at(3),
+              "На устройстве новый файл config.ini и старый clock.txt:\n"
+              "запишите конфигурацию в устройство ещё раз");
+    EXPECT_EQ(Read("config.ini"), config::WriteText(window_->Record()));
+    EXPECT_EQ(Read("clock.txt"), "old clock");
 }
 
 TEST(LogicalDiskForm, LayoutAndFocusColours) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,7 +48,21 @@ TEST(ConfigurationFolder, EncryptedFilesFirstThenPlainOnesRegularFilesOnly) {
     EXPECT_EQ(identifierOf("TWO.INI"), "0000-0000-0000");
     EXPECT_EQ(identifierOf("three.Ini"), "ABC0-0000-0000");
 
-    EXPECT_TRUE(ScanConfigurationFolder(dir / "missing", scratch).empty());
+    int error = 0;
+    EXPECT_TRUE(ScanConfigurationFolder(dir / "missing", scratch, 15, &error).empty());
+    EXPECT_EQ(error, ENOENT);
+}
+
+// A plain file far larger than a configuration text is not read: it shows as unreadable.
+TEST(ConfigurationFolder, AHugeFileIsNotRead) {
+    test::TempDir dir;
+    WriteFile(dir / "huge.ini", PlainWithIdentifier("111122223333"));
+    ASSERT_EQ(::truncate((dir / "huge.ini").c_str(), 1 << 30), 0);
+    ScratchReader scratch;
+    const std::vector<edit::ListEntry> entries = ScanConfigurationFolder(dir.path(), scratch);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].identifier, "0000-0000-0000");
+    EXPECT_TRUE(entries[0].read);
 }
 
 TEST(ConfigurationFolder, FifteenAtOnceThenTwoAtATime) {

@@ -1,10 +1,12 @@
 #include "platform/FileIo.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -62,6 +64,48 @@ TEST_F(FileIo, ReplacesAnOldFileKeepingItsPermissions) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"c.ini"});
 }
 
+// The replaced file keeps its owner and group (the tests run as root, who may give any), and a
+// second hard link to the old file keeps the old content: the file is replaced, not written into.
+TEST_F(FileIo, ReplacingKeepsOwnerAndGroupAndBreaksHardLinks) {
+    ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "old").ok());
+    ASSERT_EQ(::link(Path("c.ini").c_str(), Path("other.ini").c_str()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(Path("c.ini").c_str(), 12345, 23456), 0);
+    }
+    struct stat before {};
+    ::stat(Path("c.ini").c_str(), &before);
+    EXPECT_TRUE(WriteFileSafely(Path("c.ini"), "new").ok());
+    struct stat after {};
+    ::stat(Path("c.ini").c_str(), &after);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(ReadWholeFile(Path("c.ini")).data, "new");
+    EXPECT_EQ(ReadWholeFile(Path("other.ini")).data, "old");
+    EXPECT_EQ(after.st_nlink, 1u);
+}
+
+// Temporary files that a killed write left: ours older than a minute go with the next write into
+// the folder; a fresh one (a write running now) and names that only look alike stay.
+TEST_F(FileIo, TheNextWriteRemovesOldLeftoversOfOurOwnNaming) {
+    const auto make = [&](const std::string& name, bool old) {
+        std::ofstream(Path(name)) << "left";
+        if (old) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 61, 0}};
+            ::utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
+        }
+    };
+    make(".config.ini.tkx40-Ab12Cd", true);
+    make(".out.ini.tkx40-zzzzzz", true);
+    make(".clock.txt.tkx40-XyZ789", false);  // fresh
+    make(".profile.backup", true);           // not ours
+    make(".a.tkx40-abc", true);              // not of mkstemp's length
+    ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "new").ok());
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".a.tkx40-abc", ".clock.txt.tkx40-XyZ789",
+                                               ".profile.backup", "c.ini"}));
+}
+
 TEST_F(FileIo, ReadOnlyFileIsNotReplaced) {
     ASSERT_TRUE(WriteFileSafely(Path("ro.ini"), "old").ok());
     ::chmod(Path("ro.ini").c_str(), 0444);
@@ -72,12 +116,51 @@ TEST_F(FileIo, ReadOnlyFileIsNotReplaced) {
 
 TEST_F(FileIo, FailuresAreReportedAndLeaveNothingBehind) {
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
-    EXPECT_EQ(WriteFileSafely(Path("sub"), "x").status, WriteStatus::Failed);
+    EXPECT_EQ(WriteFileSafely(Path("sub"), "x").status, WriteStatus::NotAFile);
     EXPECT_EQ(WriteFileSafely(Path("missing/c.ini"), "x").status, WriteStatus::Failed);
     EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
 
     EXPECT_EQ(ReadWholeFile(Path("absent")).error, ENOENT);
-    EXPECT_EQ(ReadWholeFile(dir_).error, EISDIR);
+}
+
+// Input files: only regular files are read, never more than the limit, and nothing blocks.
+TEST_F(FileIo, ReadsOnlyRegularFilesOfASaneSize) {
+    ASSERT_EQ(::mkfifo(Path("fifo.ini").c_str(), 0644), 0);  // no writer: a blocking open hangs
+    ASSERT_EQ(::symlink("fifo.ini", Path("link.ini").c_str()), 0);
+    std::ofstream(Path("big.ini")) << std::string(kTextFileLimit + 1, 'x');
+    std::ofstream(Path("full.ini")) << std::string(kTextFileLimit, 'x');
+    struct Case {
+        std::string path;
+        ReadStatus whole;
+        ReadStatus start;  // the first 10 bytes
+    };
+    for (const Case& c : std::vector<Case>{
+             {Path("fifo.ini"), ReadStatus::NotAFile, ReadStatus::NotAFile},
+             {Path("link.ini"), ReadStatus::NotAFile, ReadStatus::NotAFile},
+             {"/dev/zero", ReadStatus::NotAFile, ReadStatus::NotAFile},
+             {"/dev/urandom", ReadStatus::NotAFile, ReadStatus::NotAFile},
+             {dir_, ReadStatus::NotAFile, ReadStatus::NotAFile},
+             {Path("big.ini"), ReadStatus::TooLarge, ReadStatus::Ok},
+             {Path("full.ini"), ReadStatus::Ok, ReadStatus::Ok},
+             {Path("absent"), ReadStatus::Failed, ReadStatus::Failed},
+         }) {
+        const ReadResult whole = ReadWholeFile(c.path);
+        EXPECT_EQ(whole.status, c.whole) << c.path;
+        EXPECT_EQ(whole.data.size(), c.whole == ReadStatus::Ok ? kTextFileLimit : 0) << c.path;
+        const ReadResult start = ReadFileStart(c.path, 10);
+        EXPECT_EQ(start.status, c.start) << c.path;
+        EXPECT_EQ(start.data, c.start == ReadStatus::Ok ? "xxxxxxxxxx" : "") << c.path;
+    }
+    EXPECT_EQ(ReadFailureText(ReadWholeFile(Path("fifo.ini"))), "not a regular file");
+    EXPECT_EQ(ReadFailureText(ReadWholeFile(Path("big.ini"))),
+              "larger than 1048576 bytes, more than a configuration text can hold");
+}
+
+// A file that grows after it was looked at is still cut at the limit.
+TEST_F(FileIo, AFileWhoseSizeIsNotKnownIsReadUpToTheLimit) {
+    const ReadResult status = ReadWholeFile("/proc/self/status", 10);
+    EXPECT_EQ(status.status, ReadStatus::TooLarge);
+    EXPECT_TRUE(ReadWholeFile("/proc/self/status").ok());
 }
 
 // A call that fails while an old file is replaced.
@@ -134,8 +217,36 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"FsyncFails", {Call::Sync, 1, EIO}, WriteStatus::Failed, EIO, false},
         WriteFault{"CloseFails", {Call::Close, 1, EIO}, WriteStatus::Failed, EIO, false},
         WriteFault{"RenameFails", {Call::Rename, 1, EROFS}, WriteStatus::Failed, EROFS, false},
-        // Once renamed the new file stands; a folder that cannot be flushed is still reported.
-        WriteFault{"FolderFsyncFails", {Call::Sync, 2, EIO}, WriteStatus::Failed, EIO, true}));
+        // The old file's state cannot be learnt: its mode would be lost, so nothing is written.
+        WriteFault{"StatFails", {Call::Stat, 1, EACCES}, WriteStatus::Failed, EACCES, false},
+        WriteFault{"StatFailsOnSecondLook", {Call::Stat, 2, EIO}, WriteStatus::Failed, EIO, false},
+        // Once renamed the new file stands; a folder that cannot be flushed says so.
+        WriteFault{"FolderOpenFails", {Call::Open, 1, EIO}, WriteStatus::NotDurable, EIO, true},
+        WriteFault{"FolderFsyncFails", {Call::Sync, 2, EIO}, WriteStatus::NotDurable, EIO, true},
+        WriteFault{"FolderCloseFails", {Call::Close, 2, EIO}, WriteStatus::NotDurable, EIO, true}));
+
+// A process killed at any call of a save: the disk from then on is what the calls before it left
+// (every call from that one on fails). The file is always the complete old or the complete new
+// content, and the result says which.
+TEST_F(FileIo, AKillAtEveryCallLeavesTheOldOrTheNewFile) {
+    const std::string next(1000, 'n');
+    for (int call = 1;; ++call) {
+        ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "old").ok());
+        ::chmod(Path("c.ini").c_str(), 0640);
+        test::FaultyFileSystem faulty({Call::Any, call, EIO, Fault::FailsAfter});
+        WriteResult result;
+        {
+            ScopedFileSystem scope(faulty);
+            result = WriteFileSafely(Path("c.ini"), next);
+        }
+        const std::string now = ReadWholeFile(Path("c.ini")).data;
+        EXPECT_TRUE(now == "old" || now == next) << call;
+        EXPECT_EQ(now == next, result.status == WriteStatus::NotDurable || result.ok()) << call;
+        EXPECT_EQ(ModeOf(Path("c.ini")), 0640u) << call;
+        if (!faulty.Triggered()) break;
+        EXPECT_FALSE(result.ok()) << call;
+    }
+}
 
 }  // namespace
 }  // namespace tkx::platform

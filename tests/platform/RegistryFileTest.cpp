@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <random>
 
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
@@ -91,6 +92,97 @@ TEST(RegistryFile, ANewFileByteForByte) {
               "\"ListPathSave\"=\"/home/tech/configs/\"\n"
               "\"MaskPref\"=\"TKX40G\"\n");
     EXPECT_EQ(RegistryFile::Parse(file.Text()).Find("listpathsave")->text, "/home/tech/configs/");
+}
+
+// The file that lost a postfix: a line ending in CR CR LF before a foreign key's head. Every line
+// end ends a line, so the head counts at once, as it will when the written file is read again.
+TEST(RegistryFile, EveryLineEndEndsALine) {
+    RegistryFile file = RegistryFile::Parse(
+        "Windows Registry Editor Version 5.00\r\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]\r\r\n"
+        "\"MaskPref\"=\"A\"\r"
+        "[Other]\r\r\n"
+        "\"MaskSuff\"=\"foreign\"\n");
+    EXPECT_EQ(file.Find("MaskPref")->text, "A");
+    EXPECT_FALSE(file.Find("MaskSuff"));
+    file.Put("MaskSuff", {Type::String, 0, "ABC"});
+    const std::string text = file.Text();
+    EXPECT_EQ(RegistryFile::Parse(text).Find("MaskSuff")->text, "ABC");
+    EXPECT_EQ(text,
+              "Windows Registry Editor Version 5.00\n"
+              "\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]\n"
+              "\n"
+              "\"MaskPref\"=\"A\"\n"
+              "\"MaskSuff\"=\"ABC\"\n"
+              "[Other]\n"
+              "\n"
+              "\"MaskSuff\"=\"foreign\"\n");
+}
+
+// Whatever bytes the file held before, the settings saved into it load back as they were, and a
+// second save changes nothing.
+TEST(RegistryFile, WhatIsSavedLoadsBackWhateverTheFileHeldBefore) {
+    const std::vector<std::string> pieces{
+        "Windows Registry Editor Version 5.00",
+        "[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]",
+        "[hkey_local_machine\\software\\varnex\\tkx40g]",
+        "[Other]",
+        "\"MaskSuff\"=\"x\"",
+        "\"MaskPref\"=dword:00000001",
+        "\"ListModeOpenSave\"=",
+        "\"maskident2\"=dword:00000004",
+        "\"",
+        "\\",
+        "=",
+        "[",
+        "]",
+        " ",
+        "\t",
+        "\r",
+        "\n",
+        "\r\n",
+        "\r\r\n",
+        "\n\r",
+        "\xEF\xBB\xBF",
+        std::string(1, '\0'),
+        "\xFF",
+        "Ключ",
+    };
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<int> coin(0, 1);
+    const auto text = [&](std::initializer_list<const char*> choices) {
+        std::vector<std::string> all(choices.begin(), choices.end());
+        return all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(random)];
+    };
+    for (int run = 0; run < 3000; ++run) {
+        std::string before;
+        // Most files start with the header line, or they would hold nothing to keep.
+        if (coin(random)) before = pieces[0] + text({"\n", "\r\n", "\r\r\n", "\r"});
+        for (int n = length(random); n > 0; --n) before += pieces[pick(random)];
+
+        edit::TParamWork settings;
+        settings.programFolder = "/opt/tkx40/";
+        settings.listMode = coin(random);
+        settings.saveFolder = text({"/home/tech/", "C:\\Data\\", "a \"b\"", ""});
+        settings.maskMode = coin(random);
+        settings.prefix = text({"TKX40G", "", "\\\\", "\"q\"", "Ключ"});
+        settings.delimiter1 = text({"_", "-", ""});
+        settings.postfix = text({"ABC", "", "x=y"});
+        settings.elements[1] = coin(random) ? edit::MaskElement::Empty : edit::MaskElement::Postfix;
+        settings.preview = coin(random);
+
+        RegistryFile file = RegistryFile::Parse(before);
+        edit::SaveSettings(settings, file);
+        const std::string saved = file.Text();
+        const std::string shown = testing::PrintToString(before);
+        RegistryFile again = RegistryFile::Parse(saved);
+        ASSERT_EQ(edit::LoadSettings(again, settings.programFolder), settings) << shown;
+        edit::SaveSettings(settings, again);
+        ASSERT_EQ(again.Text(), saved) << shown;
+    }
 }
 
 TEST(SettingsFile, WrittenWholeIntoAFolderItMakes) {

@@ -17,6 +17,7 @@ enum class Call {
     Read,
     Write,
     ChangeMode,
+    ChangeOwner,
     Sync,
     SyncFileSystem,
     DropCache,
@@ -26,6 +27,7 @@ enum class Call {
     Stat,
     StatOpen,
     Access,
+    Any,  // every call counts: the n-th call of whatever kind fails
 };
 
 struct Fault {
@@ -45,6 +47,11 @@ public:
     explicit FaultyFileSystem(Fault fault) : fault_(fault) {}
 
     bool Triggered() const { return triggered_; }
+    // How many calls of the fault's kind (of any kind for Call::Any) were made.
+    int Calls() const {
+        const auto found = counts_.find(fault_.call);
+        return found == counts_.end() ? 0 : found->second;
+    }
 
     int Open(const std::string& path, int flags, mode_t mode) override {
         if (Fail(Call::Open)) return -1;
@@ -75,6 +82,9 @@ public:
     }
     int ChangeMode(int fd, mode_t mode) override {
         return Fail(Call::ChangeMode) ? -1 : real_.ChangeMode(fd, mode);
+    }
+    int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+        return Fail(Call::ChangeOwner) ? -1 : real_.ChangeOwner(fd, owner, group);
     }
     int Sync(int fd) override { return Fail(Call::Sync) ? -1 : real_.Sync(fd); }
     int SyncFileSystem(int fd) override {
@@ -116,7 +126,8 @@ private:
             Refuse();
             return true;
         }
-        if (call != fault_.call || ++counts_[call] != fault_.occurrence) return false;
+        if (fault_.call != Call::Any && call != fault_.call) return false;
+        if (++counts_[fault_.call] != fault_.occurrence) return false;
         triggered_ = true;
         switch (fault_.kind) {
             case Fault::Short:

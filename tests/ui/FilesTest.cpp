@@ -2,6 +2,7 @@
 // dialogs, the configuration list and the program settings read at start-up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -71,9 +72,13 @@ Action ChooseFile(const std::string& path, std::string* proposed = nullptr) {
         // The dialog lives on and keeps the file chosen last selected in its list, which would
         // win over the name set here: the file is selected as well.
         static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(path));
-        name->setText(QString::fromStdString(path));
         // Accepted once this answer is over, so that a question it raises can be answered too.
-        QTimer::singleShot(0, &d, [&d] { d.accept(); });
+        // The name goes in right before: the dialog's folder model fills in the background and,
+        // when it selects a file, puts that file's name into the field.
+        QTimer::singleShot(0, &d, [&d, name, path] {
+            name->setText(QString::fromStdString(path));
+            d.accept();
+        });
     };
 }
 
@@ -178,6 +183,9 @@ TEST_F(FilesTest, OpenDialogPlainAndEncryptedWithTheLastKey) {
     WriteFile(dir_ / "plain.txt", "gi-1111\r\n");
     WriteEncrypted(dir_ / "a.CRY", "gi-2222\r\nks1-OWN\r\n", "k1");
     WriteEncrypted(dir_ / "b.cry", "gi-3333\r\n", "k1");
+    // Made before the dialog first lists the folder: one made later may be missing from its
+    // model when its name is typed.
+    WriteEncrypted(dir_ / "c.cry", "gi-4444\r\n", "other");
     MainWindow& window = Start();
     window.Settings().listMode = false;
 
@@ -205,7 +213,6 @@ TEST_F(FilesTest, OpenDialogPlainAndEncryptedWithTheLastKey) {
     }
     {
         // A refused key changes nothing.
-        WriteEncrypted(dir_ / "c.cry", "gi-4444\r\n", "other");
         ModalAnswers answers({ChooseFile(dir_ / "c.cry"), ModalAnswers::Escape()});
         Click("openButton");
         EXPECT_EQ(answers.seen().size(), 2u);
@@ -367,29 +374,93 @@ TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
     EXPECT_EQ(window_->windowTitle(), title);
 }
 
-TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+// Every failure the disk can give a save, and what the error window says: before the rename the
+// old file is kept; after it the new file stands and the window says so.
+TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
     const std::string file = dir_ / "kept.ini";
-    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
-    for (const test::Fault fault : {
-             test::Fault{test::Call::Write, 1, ENOSPC},
-             test::Fault{test::Call::Write, 1, EIO, test::Fault::Short},
-             test::Fault{test::Call::Sync, 1, EIO},
-             test::Fault{test::Call::Rename, 1, EROFS},
-             test::Fault{test::Call::MakeTemporary, 1, ENOSPC},
+    const std::string sample = std::string(TKX40_FIXTURES) + "/sample.ini";
+    Start({QString::fromStdString(sample)});
+    const std::string longAdvice =
+        "Проверьте отсутствие запрета записи\nи наличие свободного места";
+    struct Case {
+        test::Fault fault;
+        bool replaced;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{test::Call::Write, 1, ENOSPC}, false},
+             {{test::Call::Write, 1, EIO, test::Fault::Short}, false},
+             {{test::Call::Sync, 1, EIO}, false},
+             {{test::Call::Rename, 1, EROFS}, false},
+             {{test::Call::MakeTemporary, 1, ENOSPC}, false},
+             {{test::Call::Stat, 2, EACCES}, false},
+             {{test::Call::Open, 1, EIO}, true},   // the folder cannot be opened to flush it
+             {{test::Call::Sync, 2, EIO}, true},   // the folder's flush fails
+             {{test::Call::Close, 2, EIO}, true},  // the folder's close fails
          }) {
         WriteFile(file, "old");
-        test::FaultyFileSystem faulty(fault);
+        test::FaultyFileSystem faulty(c.fault);
         platform::ScopedFileSystem seam(faulty);
         ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
-        Click("saveButton");
+        QTest::mouseClick(window_->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
         ASSERT_EQ(answers.seen().size(), 3u);
-        EXPECT_EQ(answers.seen()[2].title, "FormErrorMessage2");
-        EXPECT_EQ(answers.seen()[2].texts.at(1), "Ошибка записи в файл\n" + file);
-        EXPECT_EQ(answers.seen()[2].texts.at(3),
-                  "Проверьте отсутствие запрета записи\nи наличие свободного места");
-        EXPECT_EQ(test::ReadFile(file), "old");
+        const test::SeenWindow& error = answers.seen()[2];
+        EXPECT_EQ(error.title, "FormErrorMessage2");
+        const std::string now = test::ReadFile(file);
+        if (c.replaced) {
+            EXPECT_EQ(
+                error.texts.at(1),
+                "Файл заменён новой конфигурацией, но запись\nна диск не подтверждена:\n" + file);
+            EXPECT_EQ(error.texts.at(3), "Проверьте диск и сохраните конфигурацию ещё раз");
+            EXPECT_NE(now, "old");
+        } else {
+            EXPECT_EQ(error.texts.at(1), "Ошибка записи в файл\n" + file);
+            EXPECT_EQ(error.texts.at(3), longAdvice);
+            EXPECT_EQ(now, "old");
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1)
             << "no temporary file left";
+    }
+}
+
+// A save through a link replaces the link's target; the link stays.
+TEST_F(FilesTest, SaveThroughALinkWritesItsTarget) {
+    std::filesystem::create_directory(dir_ / "real");
+    WriteFile(dir_ / "real/target.ini", "old");
+    std::filesystem::create_symlink("real/target.ini", dir_ / "link.ini");
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    ModalAnswers answers(
+        {ChooseFile(dir_ / "link.ini"), Replace(), ModalAnswers::Press("continueButton")});
+    QTest::mouseClick(window_->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    ASSERT_EQ(answers.seen().size(), 3u);
+    EXPECT_EQ(answers.seen()[2].texts.at(0), "Операция выполнена");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.ini"));
+    EXPECT_NE(test::ReadFile(dir_ / "real/target.ini"), "old");
+}
+
+// A start-up file that is no regular file, or far too large, is not read: the error window says
+// why and the window starts with the defaults. A FIFO without a writer would hang a blocking read.
+TEST_F(FilesTest, AStartupFileThatIsNoConfigurationGivesTheErrorWindow) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.cry").c_str(), 0644), 0);
+    WriteFile(dir_ / "huge.ini", "gi-0123\r\n");
+    ASSERT_EQ(::truncate((dir_ / "huge.ini").c_str(), 1 << 30), 0);
+    struct Case {
+        std::string file, advice;
+    };
+    for (const Case& c : std::vector<Case>{
+             {dir_ / "fifo.ini", "Это не обычный файл: выберите\nфайл конфигурации"},
+             {dir_ / "fifo.cry", "Это не обычный файл: выберите\nфайл конфигурации"},
+             {"/dev/zero", "Это не обычный файл: выберите\nфайл конфигурации"},
+             {dir_ / "huge.ini", "Файл больше 1 МБ и не может быть\nфайлом конфигурации"},
+         }) {
+        ModalAnswers answers({ModalAnswers::Press("continueButton")});
+        MainWindow& window = Start({QString::fromStdString(c.file)});
+        ASSERT_EQ(answers.seen().size(), 1u) << c.file;
+        EXPECT_EQ(answers.seen()[0].title, "FormErrorMessage2");
+        EXPECT_EQ(answers.seen()[0].texts.at(1), "Ошибка чтения файла\n" + c.file);
+        EXPECT_EQ(answers.seen()[0].texts.at(3), c.advice);
+        EXPECT_EQ(window.windowTitle(), BaseTitle());
+        EXPECT_EQ(Text("identifierField"), "0000-0000-0000");
     }
 }
 

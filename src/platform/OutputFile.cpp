@@ -1,0 +1,97 @@
+#include "platform/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+namespace tkx::platform {
+namespace {
+
+// The process's own standard streams under their file names. Their /proc links name the open
+// file (a pipe, a terminal, or the file the shell opened), so they are written through, never
+// replaced.
+bool IsStandardStream(const std::string& path) {
+    constexpr std::string_view kStreams[] = {"/dev/stdout", "/dev/stderr"};
+    constexpr std::string_view kFolders[] = {"/dev/fd/", "/proc/self/fd/"};
+    for (const std::string_view stream : kStreams) {
+        if (path == stream) return true;
+    }
+    for (const std::string_view folder : kFolders) {
+        if (path.size() > folder.size() &&
+            std::string_view(path).substr(0, folder.size()) == folder &&
+            path.find_first_not_of("0123456789", folder.size()) == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The path a chain of symbolic links ends at (the path itself when it is no link); a relative
+// link is taken from the folder that holds it.
+std::string LinkTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            const auto slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = std::move(target);
+    }
+    return path;
+}
+
+bool IsWrittenThrough(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+
+// Writes into an existing FIFO, device or stream as it is, without a rename.
+WriteResult WritePlainly(const std::string& path, const std::string& data, bool stream) {
+    FileSystem& fs = CurrentFileSystem();
+    const int fd = fs.Open(path, O_WRONLY | O_NOCTTY | (stream ? O_APPEND : 0), 0);
+    if (fd < 0) return {WriteStatus::Failed, errno};
+    int error = 0;
+    struct stat st {};
+    if (fs.StatOpen(fd, st) != 0) {
+        error = errno;
+    } else if (!stream && !IsWrittenThrough(st.st_mode)) {
+        error = -1;  // another file took the name meanwhile
+    } else {
+        for (std::size_t done = 0; done < data.size() && error == 0;) {
+            const ssize_t n = fs.Write(fd, data.data() + done, data.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (n == 0 || errno != EINTR) {
+                error = n == 0 ? EIO : errno;
+            }
+        }
+    }
+    if (fs.Close(fd) != 0 && error == 0) error = errno;
+    if (error == -1) return {WriteStatus::NotAFile, 0};
+    return {error == 0 ? WriteStatus::Ok : WriteStatus::Failed, error};
+}
+
+}  // namespace
+
+WriteResult WriteOutputFile(const std::string& path, const std::string& data) {
+    if (IsStandardStream(path)) return WritePlainly(path, data, true);
+    struct stat st {};
+    if (CurrentFileSystem().Stat(path, st) != 0) {
+        // No file, or a link to none: the file is made where the link points.
+        if (errno != ENOENT) return {WriteStatus::Failed, errno};
+        return WriteFileSafely(LinkTarget(path), data);
+    }
+    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data);
+    if (IsWrittenThrough(st.st_mode)) return WritePlainly(path, data, false);
+    return {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
+}
+
+}  // namespace tkx::platform

@@ -1,0 +1,17 @@
+// Writing an output file that the user named (tkx40ctl -o and --pdf, the window's save): the path
+// may be a symbolic link, a FIFO or a device as well as a regular file.
+#pragma once
+
+#include <string>
+
+#include "platform/FileIo.h"
+
+namespace tkx::platform {
+
+// A regular file (or none) is replaced safely (WriteFileSafely); a symbolic link is followed and
+// its regular target (or the missing file it names) replaced safely in the target's folder; a
+// FIFO, a character device or the process's own standard streams (/dev/stdout, /dev/fd/N) are
+// written into plainly, without a rename; a folder or anything else gives NotAFile.
+WriteResult WriteOutputFile(const std::string& path, const std::string& data);
+
+}  // namespace tkx::platform
