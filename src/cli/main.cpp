@@ -50,9 +50,6 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
         std::cout << "tkx40ctl " << tkx::config::kVersion << "\n";
         return tkx::cli::ExitOk;
     }
-#ifdef TKX40_PRINT_PROGRAM
-    if (const auto code = tkx::cli::HandOverToPrintProgram(args[0], argv)) return *code;
-#endif
     for (const auto& command : Commands()) {
         if (command.name != args[0]) continue;
         std::string error;
@@ -78,6 +75,11 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef TKX40_PRINT_PROGRAM
+    if (argc > 1) {
+        if (const auto code = tkx::cli::HandOverToPrintProgram(argv[1], argv)) return *code;
+    }
+#endif
     // Arguments may hold any bytes: the messages that repeat them are escaped before they reach
     // the terminal.
     std::ostringstream err;

@@ -138,10 +138,19 @@ TEST_P(AllMessages, EveryMessageIsShownWhole) {
     std::set<std::string> distinct;
     for (const auto& message : errors) distinct.insert(message.first);
     EXPECT_EQ(distinct.size(), 9u);  // every check of the validation
-    for (const bool readOnly : {false, true}) {
-        errors.push_back(edit::WriteFailureMessage(path, readOnly));
+    for (const auto failure : {edit::SaveFailure::NotReplaceable, edit::SaveFailure::Failed,
+                               edit::SaveFailure::NotDurable, edit::SaveFailure::NotAFile}) {
+        errors.push_back(edit::WriteFailureMessage(path, failure));
+    }
+    for (const bool tooLarge : {false, true}) {
+        errors.push_back(edit::RefusedFileMessage(path, tooLarge));
     }
     for (const auto& message : DeviceMessages(path)) errors.push_back(message);
+    for (const auto files : {DeviceFiles::NewConfigOldClock, DeviceFiles::NewConfigNoClock,
+                             DeviceFiles::BothNewUnconfirmed}) {
+        const DeviceWriteResult half = HalfWrittenFailure(path + "/clock.txt", files);
+        errors.push_back({half.first, half.second});
+    }
     for (const auto code : {config::DecipherCode::BadSignature, config::DecipherCode::BadSize}) {
         if (const auto message = edit::DecipherMessage(code)) {
             errors.push_back({message->error, message->recommendation});
