@@ -27,25 +27,32 @@ const dirent* ReadEntry(DIR* dir, int* error) {
 
 }  // namespace
 
-std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension,
-                                            int* error) {
-    std::vector<std::string> names;
+ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error) {
+    ConfigurationFiles files;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                                   ::closedir);
     if (!dir) {
         if (error) *error = errno;
-        return names;
+        return files;
     }
     while (const dirent* entry = ReadEntry(dir.get(), error)) {
-        const std::string name = entry->d_name;
-        if (!config::EndsWithIgnoringCase(name, extension)) continue;
-        struct stat st {};
-        if (::stat(edit::JoinPath(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            continue;
+        const std::string_view name = entry->d_name;
+        std::vector<std::string>* kind = config::EndsWithIgnoringCase(name, ".cry")
+                                             ? &files.encrypted
+                                         : config::EndsWithIgnoringCase(name, ".ini") ? &files.plain
+                                                                                      : nullptr;
+        if (kind == nullptr) continue;
+        // The folder's listing tells a regular file from others where the file system knows;
+        // a link (followed) or an unknown type is asked for, relative to the folder.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular =
+                ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        names.push_back(name);
+        if (regular) kind->emplace_back(name);
     }
-    return names;
+    return files;
 }
 
 void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, ScratchReader& scratch) {
@@ -68,8 +75,10 @@ std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
                                                      ScratchReader& scratch, std::size_t readAtOnce,
                                                      int* error) {
     std::vector<edit::ListEntry> entries;
+    ConfigurationFiles files = ListConfigurationFiles(folder, error);
+    entries.reserve(files.encrypted.size() + files.plain.size());
     for (const bool encrypted : {true, false}) {
-        for (std::string& name : FilesWithExtension(folder, encrypted ? ".cry" : ".ini", error)) {
+        for (std::string& name : encrypted ? files.encrypted : files.plain) {
             edit::ListEntry entry;
             entry.encrypted = encrypted;
             entry.fileName = std::move(name);

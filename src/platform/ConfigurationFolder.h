@@ -11,11 +11,15 @@
 
 namespace tkx::platform {
 
-// The names of the folder's regular files that end in `extension` (letter case aside), in the
-// order the folder lists them. None (or those listed so far) when the folder cannot be read; the
-// errno goes into `error` when it is given.
-std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view extension,
-                                            int* error = nullptr);
+// The names of the folder's regular files (links followed) that end in ".cry" and in ".ini"
+// (letter case aside), each in the order the folder lists them; one pass over the folder. None
+// (or those listed so far) when the folder cannot be read; the errno goes into `error` when it is
+// given.
+struct ConfigurationFiles {
+    std::vector<std::string> encrypted;
+    std::vector<std::string> plain;
+};
+ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error = nullptr);
 
 // The list's own record and lexer for reading plain files.
 struct ScratchReader {
