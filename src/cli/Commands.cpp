@@ -375,14 +375,20 @@ int List(const Arguments& args, Streams io) {
                << platform::ErrorText(error) << "\n";
         return ExitUsageOrIo;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.encrypted != b.encrypted) return a.encrypted;
-        return a.fileName < b.fileName;
+    // The entries stay where they are; their order is sorted, and the lines go out in one write.
+    std::vector<const edit::ListEntry*> order;
+    order.reserve(entries.size());
+    for (const edit::ListEntry& entry : entries) order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        if (a->encrypted != b->encrypted) return a->encrypted;
+        return a->fileName < b->fileName;
     });
-    for (const edit::ListEntry& entry : entries) {
-        io.out << entry.ColumnText(0) << "\t" << entry.identifier << "\t"
-               << EscapedFileName(entry.fileName) << "\n";
+    std::string lines;
+    for (const edit::ListEntry* entry : order) {
+        lines += entry->ColumnText(0) + "\t" + entry->identifier + "\t" +
+                 EscapedFileName(entry->fileName) + "\n";
     }
+    io.out << lines;
     return ExitOk;
 }
 

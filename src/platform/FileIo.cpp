@@ -65,7 +65,9 @@ int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
 int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::size_t expected, std::string& data) {
     constexpr std::size_t kChunk = 64 * 1024;
     std::size_t done = 0;
-    data.resize(std::min(limit, std::max(expected + 1, kChunk)));
+    // One byte more than the file's size, so that the end is seen in the next read: a buffer no
+    // larger than the file, whose filling would otherwise cost more than reading a small file.
+    data.resize(std::min(limit, expected + 1));
     while (done < limit) {
         if (done == data.size()) data.resize(std::min(limit, data.size() + kChunk));
         const ssize_t n = fs.Read(fd, data.data() + done, data.size() - done);
