@@ -65,9 +65,10 @@ TEST_F(SettingsDialogLook, TabIntoAnElementGroupLandsOnTheCheckedChoice) {
 }
 
 TEST_F(SettingsDialogLook, EnterPressesTheFocusedButton) {
-    for (const auto& [name, result] : std::vector<std::pair<const char*, int>>{
+    for (const auto& [button, result] : std::vector<std::pair<const char*, int>>{
              {"saveButton", QDialog::Accepted}, {"refuseButton", QDialog::Rejected}}) {
         Config_Form dialog(nullptr, edit::TParamWork{});
+        const char* name = button;  // clang 14 cannot capture a structured binding
         test::ModalAnswers answers({[name](QDialog& d) {
             auto* button = d.findChild<QPushButton*>(QString::fromLatin1(name));
             button->setFocus();
