@@ -31,13 +31,18 @@ void PrintUsage(std::ostream& out) {
     out << "\n"
            "  --help       show this help\n"
            "  --version    show the version\n"
+           "  COMMAND --help  show the options of a command\n"
+           "\n"
+           "A key can also come from --key-file PATH (its first line), from standard input\n"
+           "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and the\n"
+           "shell history.\n"
            "\n"
            "Exit codes: 0 success; 1 the configuration has a problem; 2 usage or input/output\n"
            "error; 3, 4, 5 encrypted file: wrong signature, wrong size, wrong key.\n";
 }
 
 // Runs the command line; messages go to `err`.
-int Run(const std::vector<std::string>& args, std::ostream& err) {
+int Run(const std::vector<std::string>& args, [[maybe_unused]] char** argv, std::ostream& err) {
     if (args.empty()) {
         PrintUsage(err);
         return tkx::cli::ExitUsageOrIo;
@@ -55,12 +60,17 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
 #endif
     for (const auto& command : Commands()) {
         if (command.name != args[0]) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (tkx::cli::AsksForHelp(rest, command.options)) {
+            tkx::cli::PrintCommandHelp(command, std::cout);
+            return std::cout.flush() ? tkx::cli::ExitOk : tkx::cli::ExitUsageOrIo;
+        }
         std::string error;
-        auto parsed =
-            tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);
+        auto parsed = tkx::cli::ParseArguments(rest, command.options, error);
         if (!parsed) {
             err << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
-                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n";
+                << (command.synopsis.empty() ? "" : " ") << command.synopsis
+                << "\n(see tkx40ctl " << command.name << " --help)\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;
@@ -81,7 +91,7 @@ int main(int argc, char** argv) {
     // Arguments may hold any bytes: the messages that repeat them are escaped before they reach
     // the terminal.
     std::ostringstream err;
-    const int code = Run({argv + 1, argv + argc}, err);
+    const int code = Run({argv + 1, argv + argc}, argv, err);
     std::cerr << tkx::cli::EscapedMessage(err.str()) << std::flush;
     return code;
 }
