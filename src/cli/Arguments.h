@@ -23,9 +23,8 @@ enum class Completes { Nothing, File, Disk };
 
 // An option as the parser, the help, the manual page and the completion know it.
 struct OptionSpec {
-    OptionSpec(std::string name_, bool takesValue_, std::string value_ = {},
-               std::string text_ = {}, Completes completes_ = Completes::Nothing,
-               std::string group_ = {})
+    OptionSpec(std::string name_, bool takesValue_, std::string value_ = {}, std::string text_ = {},
+               Completes completes_ = Completes::Nothing, std::string group_ = {})
         : name(std::move(name_)),
           takesValue(takesValue_),
           value(std::move(value_)),

@@ -209,8 +209,7 @@ int WriteOutput(const std::string& path, const std::string& data, Streams io) {
                       "disk; after a crash it may hold the old content: write it again\n";
             break;
         case platform::WriteStatus::Failed:
-            io.err << "tkx40ctl: cannot write " << path
-                   << "; the old file, if any, is unchanged\n";
+            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged\n";
             break;
     }
     SystemReason(path, written.error, io);
@@ -492,12 +491,15 @@ int Print(const Arguments& args, Streams io) {
 }
 
 // The options, described once for the help, the manual page and the completion.
-const OptionSpec kKey{"--key", true, "KEY",
+const OptionSpec kKey{"--key",
+                      true,
+                      "KEY",
                       "the key of an encrypted configuration file (.cry), as typed in the key "
                       "dialog; - reads it from standard input",
-                      Completes::Nothing, "key"};
-const OptionSpec kKeyFile{"--key-file", true, "PATH",
-                          "read the key from the first line of the file PATH",
+                      Completes::Nothing,
+                      "key"};
+const OptionSpec kKeyFile{"--key-file",    true,
+                          "PATH",          "read the key from the first line of the file PATH",
                           Completes::File, "key"};
 const OptionSpec kValidate{"--validate", false, "",
                            "show the record after the silent validation, which corrects it"};
@@ -536,7 +538,11 @@ const std::vector<Command>& Commands() {
          "print the configuration text (Windows-1251)",
          {kKey, kKeyFile, kWindow, kOut},
          Text},
-        {"check", "FILE [--key KEY]", "print what the validation would report", {kKey, kKeyFile}, Check},
+        {"check",
+         "FILE [--key KEY]",
+         "print what the validation would report",
+         {kKey, kKeyFile},
+         Check},
         {"decrypt",
          "FILE --key KEY [-o OUT]",
          "print the configuration text an encrypted file carries",

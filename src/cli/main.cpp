@@ -69,8 +69,8 @@ int Run(const std::vector<std::string>& args, [[maybe_unused]] char** argv, std:
         auto parsed = tkx::cli::ParseArguments(rest, command.options, error);
         if (!parsed) {
             err << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
-                << (command.synopsis.empty() ? "" : " ") << command.synopsis
-                << "\n(see tkx40ctl " << command.name << " --help)\n";
+                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n(see tkx40ctl "
+                << command.name << " --help)\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;

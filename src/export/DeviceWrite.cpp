@@ -94,9 +94,9 @@ DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const st
     // From here on the disk holds the new config.ini: a failure must say what else it holds.
     if (const int error = platform::CommitReplacement(clock); error != 0) {
         platform::DiscardReplacement(clock);
-        return HalfWritten(clockPath,
-                           hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock,
-                           error);
+        return HalfWritten(
+            clockPath, hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock,
+            error);
     }
     // The device is unplugged as soon as the confirmation appears: the files must be on the
     // medium by then, not in the cache.

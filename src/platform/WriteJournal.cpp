@@ -94,8 +94,8 @@ void AppendToJournal(const JournalEntry& entry, const std::string& journal) {
     int fd = OpenJournal(journal);
     if (fd < 0) return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) + line.size() > kJournalLimit &&
-        st.st_size > 0) {
+    if (::fstat(fd, &st) == 0 &&
+        static_cast<std::size_t>(st.st_size) + line.size() > kJournalLimit && st.st_size > 0) {
         ::close(fd);
         if (::rename(journal.c_str(), (journal + ".1").c_str()) != 0) return;
         fd = OpenJournal(journal);

@@ -138,8 +138,9 @@ TEST_P(AllMessages, EveryMessageIsShownWhole) {
     std::set<std::string> distinct;
     for (const auto& message : errors) distinct.insert(message.first);
     EXPECT_EQ(distinct.size(), 9u);  // every check of the validation
-    for (const bool readOnly : {false, true}) {
-        errors.push_back(edit::WriteFailureMessage(path, readOnly));
+    for (const auto failure : {edit::SaveFailure::NotReplaceable, edit::SaveFailure::Failed,
+                               edit::SaveFailure::NotDurable, edit::SaveFailure::NotAFile}) {
+        errors.push_back(edit::WriteFailureMessage(path, failure));
     }
     for (const auto& message : DeviceMessages(path)) errors.push_back(message);
     for (const auto code : {config::DecipherCode::BadSignature, config::DecipherCode::BadSize}) {

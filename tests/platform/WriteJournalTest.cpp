@@ -19,11 +19,11 @@ TEST(WriteJournal, LinesSayWhenWhatWhereAndWhy) {
     const std::time_t when = 1765577400;  // 2025-12-12 22:10:00 UTC
     EXPECT_EQ(JournalLine(kSaved, when),
               "2025-12-12T22:10:00Z\tfile\t/home/tech/saved.ini\t0123-4567-89AB\tok\t\n");
-    EXPECT_EQ(JournalLine({JournalTarget::Disk, "/media/usb/clock.txt", "0000-0000-0000", false,
-                           ENOSPC},
-                          when),
-              "2025-12-12T22:10:00Z\tdisk\t/media/usb/clock.txt\t0000-0000-0000\tfailed\t"
-              "No space left on device\n");
+    EXPECT_EQ(
+        JournalLine({JournalTarget::Disk, "/media/usb/clock.txt", "0000-0000-0000", false, ENOSPC},
+                    when),
+        "2025-12-12T22:10:00Z\tdisk\t/media/usb/clock.txt\t0000-0000-0000\tfailed\t"
+        "No space left on device\n");
     // A name holding a TAB, a line end or a backslash stays one line of six columns.
     EXPECT_EQ(JournalLine({JournalTarget::File, "/a\tb\nc\\d\x1b.ini", "", false, 0}, when),
               "2025-12-12T22:10:00Z\tfile\t/a\\tb\\nc\\\\d\\033.ini\t\tfailed\t\n");
