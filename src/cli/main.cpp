@@ -29,8 +29,8 @@ void PrintUsage(std::ostream& out) {
             << "      " << command.summary << "\n";
     }
     out << "\n"
-           "  --help       show this help\n"
-           "  --version    show the version\n"
+           "  --help          show this help\n"
+           "  --version       show the version\n"
            "  COMMAND --help  show the options of a command\n"
            "\n"
            "A key can also come from --key-file PATH (its first line), from standard input\n"
