@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/FileIo.h"
 
@@ -54,24 +55,36 @@ extern "C" void RestoreEchoAndEnd(int signal) {
     std::raise(signal);
 }
 
-// Echo off on the terminal for as long as it lives.
+// Echo off on the terminal for as long as it lives. A signal that the caller ignores stays
+// ignored; the others put the terminal back before they end the program.
 class NoEcho {
 public:
     NoEcho() {
         if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
-        for (int signal : kEndingSignals) std::signal(signal, RestoreEchoAndEnd);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            previous_[i] = std::signal(kEndingSignals[i], RestoreEchoAndEnd);
+            if (previous_[i] == SIG_IGN) std::signal(kEndingSignals[i], SIG_IGN);
+        }
         struct termios quiet = savedTerminal;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
         echoOff = 1;
         if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echoOff = 0;
+        installed_ = true;
     }
     ~NoEcho() {
+        if (!installed_) return;
         RestoreEcho();
-        for (int signal : kEndingSignals) std::signal(signal, SIG_DFL);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            if (previous_[i] != SIG_ERR) std::signal(kEndingSignals[i], previous_[i]);
+        }
     }
     NoEcho(const NoEcho&) = delete;
     NoEcho& operator=(const NoEcho&) = delete;
+
+private:
+    bool installed_ = false;
+    void (*previous_[std::size(kEndingSignals)])(int) = {};
 };
 
 std::string LineError(int error) {
@@ -83,12 +96,13 @@ KeyText FromStandardInput() {
     KeyText key{true, {}, "standard input", {}};
     int error = 0;
     if (::isatty(STDIN_FILENO) != 0) {
+        // Echo goes off before the question, so that nothing typed after it shows.
+        const NoEcho quiet;
         // Messages are gathered until the end; the question must be seen now.
         constexpr char kQuestion[] = "Key: ";
         if (::write(STDERR_FILENO, kQuestion, sizeof kQuestion - 1) < 0) {
             // Nothing to do: the key can be typed without the question.
         }
-        const NoEcho quiet;
         error = ReadLine(STDIN_FILENO, key.text);
     } else {
         error = ReadLine(STDIN_FILENO, key.text);

@@ -1,7 +1,10 @@
 // Runs the built tkx40ctl and checks its output and exit codes.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -451,6 +454,56 @@ TEST_F(CliEncrypted, EveryKeySourceGivesTheKeyBytesOfKey) {
     ASSERT_EQ(CtlPiped("ключ 1\n", "encrypt " + cry_ + " --key - -o " + again).exit, 0);
     EXPECT_EQ(Ctl("decrypt " + again + " --key-file " + keyFile).out,
               Ctl("decrypt " + cry_ + " --key 'ключ 1'").out);
+}
+
+// On a terminal --key - asks, reads the key without echo and puts the terminal back as it was,
+// also when the program is interrupted while it waits.
+TEST_F(CliEncrypted, KeyFromATerminalIsNotEchoed) {
+    for (const bool interrupted : {false, true}) {
+        int terminal = -1;
+        const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(TKX40CTL, TKX40CTL, "dump", cry_.c_str(), "--key", "-", nullptr);
+            ::_exit(127);
+        }
+        std::string seen;
+        // Up to the question, or else to the end.
+        const auto readSome = [&](bool question) {
+            pollfd ready{terminal, POLLIN, 0};
+            char buffer[4096];
+            while (::poll(&ready, 1, 5000) > 0) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<std::size_t>(n));
+                if (question && seen.find("Key: ") != std::string::npos) break;
+            }
+        };
+        readSome(true);
+        ASSERT_EQ(seen, "Key: ");
+        termios mode{};
+        ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & ECHO, 0u) << "echo off while the key is typed";
+        if (interrupted) {
+            ::kill(pid, SIGINT);
+        } else {
+            const std::string key = "ключ 1\n";
+            ASSERT_EQ(::write(terminal, key.data(), key.size()), static_cast<ssize_t>(key.size()));
+        }
+        readSome(false);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+        EXPECT_NE(mode.c_lflag & ECHO, 0u) << "echo back on, interrupted: " << interrupted;
+        ::close(terminal);
+        EXPECT_EQ(seen.find("ключ"), std::string::npos) << seen;
+        if (interrupted) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+            EXPECT_NE(seen.find("\"slot\": \"Identifier\""), std::string::npos) << seen;
+        }
+    }
 }
 
 TEST_F(CliEncrypted, KeySourceErrors) {
