@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,45 +17,20 @@ namespace {
 using tkx::cli::Command;
 using tkx::cli::Commands;
 
-// What an option's value completes to on the command line.
-enum class Completes { Nothing, File, Disk };
+using tkx::cli::Completes;
+using tkx::cli::OptionSpec;
 
-struct OptionHelp {
-    std::string value;  // the value's name in the synopsis, empty for a flag
-    std::string text;
-    Completes completes;
-};
-
-// The options of the command table, described. An option the table gains without a line here
-// stops the build, so that no option goes undocumented.
-const std::map<std::string, OptionHelp>& OptionTexts() {
-    static const std::map<std::string, OptionHelp> texts{
-        {"--key",
-         {"KEY", "the key of an encrypted configuration file (.cry), as typed in the key dialog",
-          Completes::Nothing}},
-        {"--validate",
-         {"", "show the record after the silent validation, which corrects it",
-          Completes::Nothing}},
-        {"--window",
-         {"",
-          "work on the record as the window has it after opening and saving the file unchanged: "
-          "the silent validation, then the window's fields and back",
-          Completes::Nothing}},
-        {"-o",
-         {"OUT", "write to the file OUT instead of standard output; OUT is complete or untouched",
-          Completes::File}},
-        {"--id",
-         {"ID", "the device identifier written into the file's header (default: the record's)",
-          Completes::Nothing}},
-        {"--filler",
-         {"N", "N bytes (1 to 255) of filler before the text (default: a random length)",
-          Completes::Nothing}},
-        {"--disk",
-         {"ROOT", "the root folder of the device's disk (any folder will do)", Completes::Disk}},
-        {"--pdf",
-         {"OUT", "write the sheet as the PDF file OUT instead of printing it", Completes::File}},
-    };
-    return texts;
+// Every option of the command table once, in the order of first appearance.
+std::vector<OptionSpec> AllOptions() {
+    std::vector<OptionSpec> options;
+    for (const Command& command : Commands()) {
+        for (const OptionSpec& option : command.options) {
+            bool seen = false;
+            for (const OptionSpec& known : options) seen = seen || known.name == option.name;
+            if (!seen) options.push_back(option);
+        }
+    }
+    return options;
 }
 
 struct ExitHelp {
@@ -131,8 +105,9 @@ std::string RoffSynopsis(const std::string& synopsis) {
     return out;
 }
 
-std::string OptionTerm(const std::string& name, const OptionHelp& help) {
-    return "\\fB" + Roff(name) + "\\fR" + (help.value.empty() ? "" : " \\fI" + help.value + "\\fR");
+std::string OptionTerm(const OptionSpec& option) {
+    return "\\fB" + Roff(option.name) + "\\fR" +
+           (option.value.empty() ? "" : " \\fI" + option.value + "\\fR");
 }
 
 std::string Header(const char* name) {
@@ -140,14 +115,16 @@ std::string Header(const char* name) {
            tkx::config::kVersion + "\" \"User Commands\"\n";
 }
 
+// An option the table gains without a description stops the build, so that no option goes
+// undocumented.
 bool CheckDescribed() {
     bool ok = true;
     for (const Command& command : Commands()) {
         for (const auto& option : command.options) {
-            if (OptionTexts().count(option.name) == 0) {
+            if (option.text.empty() || option.takesValue == option.value.empty()) {
                 std::fprintf(stderr,
-                             "tkx40doc: the option %s of '%s' has no description; add it to the "
-                             "table in tools/ManPages.cpp\n",
+                             "tkx40doc: the option %s of '%s' has no description or value name; "
+                             "add them to the command table in src/cli/Commands.cpp\n",
                              option.name.c_str(), command.name.c_str());
                 ok = false;
             }
@@ -192,8 +169,7 @@ std::string CtlPage() {
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {
-            const OptionHelp& help = OptionTexts().at(option.name);
-            page << ".TP\n" << OptionTerm(option.name, help) << "\n" << Sentence(help.text) << "\n";
+            page << ".TP\n" << OptionTerm(option) << "\n" << Sentence(option.text) << "\n";
         }
         page << ".RE\n";
     }
@@ -201,6 +177,11 @@ std::string CtlPage() {
             ".TP\n"
             ".B \\-\\-help\n"
             "Show the commands and exit.\n"
+            "After a command,\n"
+            ".B \\-\\-help\n"
+            "or\n"
+            ".B \\-h\n"
+            "shows that command's usage, a line per option, and exits.\n"
             ".TP\n"
             ".B \\-\\-version\n"
             "Show the version and exit.\n"
@@ -209,11 +190,32 @@ std::string CtlPage() {
             ".BR = ,\n"
             "as in\n"
             ".BR \\-\\-key=KEY .\n"
+            ".PP\n"
+            "A key given as\n"
+            ".B \\-\\-key\n"
+            ".I KEY\n"
+            "shows in\n"
+            ".BR ps (1)\n"
+            "and in the shell history.\n"
+            ".B \\-\\-key\\-file\n"
+            ".IR PATH ,\n"
+            ".B \\-\\-key\\~\\-\n"
+            "(one line of standard input, not echoed on a terminal) and the variable\n"
+            ".B TKX40_KEY\n"
+            "give the same key out of sight.\n"
+            "Two key options at once are a usage error.\n"
             ".SH EXIT STATUS\n";
     for (const ExitHelp& exit : kExitCodes) {
         page << ".TP\n.B " << exit.code << "\n" << Sentence(exit.text) << "\n";
     }
     page << ".SH ENVIRONMENT\n"
+            ".TP\n"
+            ".B TKX40_KEY\n"
+            "The key of an encrypted configuration file when neither\n"
+            ".B \\-\\-key\n"
+            "nor\n"
+            ".B \\-\\-key\\-file\n"
+            "is given.\n"
             ".TP\n"
             ".B XDG_CONFIG_HOME\n"
             "The folder of the program settings (default\n"
@@ -257,7 +259,12 @@ std::string CfgPage() {
             "tkx40cfg \\- the desktop configurator of the TKX40\\-GPRS converter\n"
             ".SH SYNOPSIS\n"
             ".B tkx40cfg\n"
+            ".RB [ \\-\\- ]\n"
             ".RI [ FILE ]\n"
+            ".br\n"
+            ".B tkx40cfg \\-\\-help\n"
+            ".br\n"
+            ".B tkx40cfg \\-\\-version\n"
             ".SH DESCRIPTION\n"
             ".B tkx40cfg\n"
             "prepares the configuration of a TKX40\\-GPRS converter, an alarm\\-transmission "
@@ -275,13 +282,26 @@ std::string CfgPage() {
             "or else\n"
             ".I config.ini\n"
             "of the working folder when there is one.\n"
+            ".SH OPTIONS\n"
+            ".TP\n"
+            ".BR \\-\\-help \", \" \\-h\n"
+            "Show the usage and exit; no display is needed.\n"
+            ".TP\n"
+            ".B \\-\\-version\n"
+            "Show the version and exit; no display is needed.\n"
+            ".TP\n"
+            ".B \\-\\-\n"
+            "End of the options: the next argument is the\n"
+            ".I FILE\n"
+            "even when it starts with\n"
+            ".BR \\- .\n"
             ".SH EXIT STATUS\n"
             ".TP\n"
             ".B 0\n"
-            "The window was closed.\n"
+            "The window was closed, or the help or version was shown.\n"
             ".TP\n"
             ".B 2\n"
-            "There is no graphical display.\n"
+            "There is no graphical display, or an unknown option was given.\n"
             ".SH ENVIRONMENT\n"
             ".TP\n"
             ".BR DISPLAY \", \" WAYLAND_DISPLAY\n"
@@ -290,11 +310,23 @@ std::string CfgPage() {
             ".B XDG_CONFIG_HOME\n"
             "The folder of the program settings (default\n"
             ".IR ~/.config ).\n"
+            ".TP\n"
+            ".B XDG_STATE_HOME\n"
+            "The folder of the journal (default\n"
+            ".IR ~/.local/state ).\n"
             ".SH FILES\n"
             ".TP\n"
             ".I $XDG_CONFIG_HOME/Varnex/TKX40G.reg\n"
             "The program settings: open mode, save folder, print preview and file\\-name mask.\n"
             "A missing or damaged file means the defaults.\n"
+            ".TP\n"
+            ".I $XDG_STATE_HOME/Varnex/tkx40cfg.log\n"
+            "The journal of the window's writes: a line per saved file or device write, with the "
+            "time (UTC), file or disk, path, device identifier, outcome and the system's reason "
+            "of a failure, separated by tabs.\n"
+            "At 1 MiB it is renamed to\n"
+            ".I tkx40cfg.log.1\n"
+            "(replacing the older one) and a new one begins.\n"
             ".SH SEE ALSO\n"
             ".BR tkx40ctl (1)\n";
     return page.str();
@@ -310,10 +342,12 @@ std::string Completion() {
     std::vector<std::string> names;
     for (const Command& command : Commands()) names.push_back(command.name);
     std::vector<std::string> files, disks, valued;
-    for (const auto& [name, help] : OptionTexts()) {
-        if (help.completes == Completes::File) files.push_back(name);
-        if (help.completes == Completes::Disk) disks.push_back(name);
-        if (help.completes == Completes::Nothing && !help.value.empty()) valued.push_back(name);
+    for (const OptionSpec& option : AllOptions()) {
+        if (option.completes == Completes::File) files.push_back(option.name);
+        if (option.completes == Completes::Disk) disks.push_back(option.name);
+        if (option.completes == Completes::Nothing && option.takesValue) {
+            valued.push_back(option.name);
+        }
     }
     auto alternatives = [](const std::vector<std::string>& words) {
         std::string out;

@@ -1,9 +1,12 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
+#include "app/StartArguments.h"
 #include "export/Commands.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
@@ -25,6 +28,11 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The arguments are read first: --help and --version need no display.
+    const tkx::app::StartArguments start = tkx::app::ParseStartArguments({argv + 1, argv + argc});
+    if (const int code = tkx::app::AnswerWithoutWindow(start, std::cout, std::cerr); code >= 0) {
+        return code;
+    }
     if (!DisplayAvailable()) {
         std::fputs(
             "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -34,12 +42,15 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    QApplication app(argc, argv);
+    // The toolkit is given the program's name only: its own options (-style, -platform, ...)
+    // would take file names that start with "-" after "--"; the environment sets what they set.
+    static int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
     tkx::toolkit::InstallApplicationIcon();
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    QStringList arguments;
+    for (const std::string& file : start.files) arguments << QFile::decodeName(file.c_str());
     tkx::ui::MainWindow window(arguments);
     tkx::exporting::AttachCommands(window);
     window.show();

@@ -37,6 +37,12 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
             error = "option " + name + " given twice";
             return std::nullopt;
         }
+        for (const OptionSpec& other : accepted) {
+            if (!spec->group.empty() && other.group == spec->group && parsed.Has(other.name)) {
+                error = "options " + other.name + " and " + name + " exclude each other";
+                return std::nullopt;
+            }
+        }
         if (!spec->takesValue) {
             if (equals != std::string::npos) {
                 error = "option " + name + " takes no value";
@@ -53,6 +59,19 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
         }
     }
     return parsed;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args, const std::vector<OptionSpec>& accepted) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+        // The value of an option is never a request for help: --key -h is a key.
+        const auto spec = std::find_if(accepted.begin(), accepted.end(),
+                                       [&](const OptionSpec& s) { return s.name == arg; });
+        if (spec != accepted.end() && spec->takesValue) ++i;
+    }
+    return false;
 }
 
 }  // namespace tkx::cli

@@ -10,6 +10,7 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
+#include "cli/KeySource.h"
 #include "cli/SheetOutput.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
@@ -49,31 +50,64 @@ std::string WithNewlines(const std::string& text) {
     return out;
 }
 
-// The --key option converted to Windows-1251, as the window's key field holds it, and prepared
-// for deciphering. Prints the usage error itself.
+// The key converted to Windows-1251, as the window's key field holds it, and prepared for
+// deciphering.
 struct KeyOption {
     std::string typed;
     std::string prepared;
 };
 
-std::optional<KeyOption> ReadKeyOption(const Arguments& args, Streams io, const std::string& path) {
-    const auto key = args.Value("--key");
-    if (!key) {
-        io.err << "tkx40ctl: " << path << " is an encrypted configuration file: give --key KEY\n";
-        return std::nullopt;
+// The key of a command, read from its source once (standard input can be read only once) and
+// checked. Prints the usage error itself.
+class KeyReader {
+public:
+    KeyReader(const Arguments& args, Streams io) : args_(args), io_(io) {}
+
+    std::optional<KeyOption> Get(const std::string& path) {
+        if (!read_) {
+            read_ = true;
+            key_ = Read(path);
+        }
+        return key_;
     }
-    std::optional<std::string> typed = config::Utf8ToCp1251(*key);
-    if (!typed) {
-        io.err << "tkx40ctl: --key holds characters that Windows-1251 cannot hold\n";
-        return std::nullopt;
+
+private:
+    std::optional<KeyOption> Read(const std::string& path) {
+        const KeyText key = ReadKeyText(args_);
+        if (!key.given) {
+            io_.err << "tkx40ctl: " << path
+                    << " is an encrypted configuration file: give --key KEY, --key-file PATH, "
+                       "--key - or "
+                    << kKeyVariable << "\n";
+            return std::nullopt;
+        }
+        if (!key.error.empty()) {
+            io_.err << "tkx40ctl: " << key.error << "\n";
+            return std::nullopt;
+        }
+        std::optional<std::string> typed = config::Utf8ToCp1251(key.text);
+        if (!typed) {
+            io_.err << "tkx40ctl: " << Named(key.source)
+                    << " holds characters that Windows-1251 cannot hold\n";
+            return std::nullopt;
+        }
+        std::optional<std::string> prepared = edit::PrepareKey(*typed);
+        if (!prepared) {
+            io_.err << "tkx40ctl: " << Named(key.source) << " is blank\n";
+            return std::nullopt;
+        }
+        return KeyOption{std::move(*typed), std::move(*prepared)};
     }
-    std::optional<std::string> prepared = edit::PrepareKey(*typed);
-    if (!prepared) {
-        io.err << "tkx40ctl: --key is blank\n";
-        return std::nullopt;
+
+    static std::string Named(const std::string& source) {
+        return source == "--key" ? source : "the key from " + source;
     }
-    return KeyOption{std::move(*typed), std::move(*prepared)};
-}
+
+    const Arguments& args_;
+    Streams io_;
+    bool read_ = false;
+    std::optional<KeyOption> key_;
+};
 
 // Prints why FILE could not be read; returns the exit code.
 int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io) {
@@ -118,13 +152,14 @@ int ExactlyOneFile(const Arguments& args, Streams io) {
 }
 
 // Reads FILE into a fresh record the way the window's open command does. Returns an exit code.
-int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
+int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record,
+                      KeyReader& keys) {
     if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
     record = T_GK_OKM_Command{};
     config::TLexPipe lexer;
     if (config::HasEncryptedExtension(path)) {
-        const std::optional<KeyOption> key = ReadKeyOption(args, io, path);
+        const std::optional<KeyOption> key = keys.Get(path);
         if (!key) return ExitUsageOrIo;
         std::string text;
         if (const int code = DecipherFile(path, *key, io, lexer, text); code != ExitOk) {
@@ -141,8 +176,19 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
     return ExitOk;
 }
 
+int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
+    KeyReader keys(args, io);
+    return LoadConfiguration(args, io, record, keys);
+}
+
+// The system's reason for a failed write, after the message that says what it means: "PATH:
+// REASON", as the C library's own messages put it.
+void SystemReason(const std::string& path, int error, Streams io) {
+    if (error != 0) io.err << "tkx40ctl: " << path << ": " << platform::ErrorText(error) << "\n";
+}
+
 // Writes a whole output file like the window's save: complete or not at all. Each message says
-// what the disk holds afterwards.
+// what the disk holds afterwards, then the system's reason.
 int WriteOutput(const std::string& path, const std::string& data, Streams io) {
     const platform::WriteResult written = platform::WriteOutputFile(path, data);
     switch (written.status) {
@@ -160,16 +206,13 @@ int WriteOutput(const std::string& path, const std::string& data, Streams io) {
         case platform::WriteStatus::NotDurable:
             io.err << "tkx40ctl: " << path
                    << " now holds the new content, but its folder could not be flushed to the "
-                      "disk ("
-                   << platform::ErrorText(written.error)
-                   << "); after a crash it may hold the old content: write it again\n";
+                      "disk; after a crash it may hold the old content: write it again\n";
             break;
         case platform::WriteStatus::Failed:
-            io.err << "tkx40ctl: cannot write " << path << ": "
-                   << platform::ErrorText(written.error)
-                   << "; the old file, if any, is unchanged\n";
+            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged\n";
             break;
     }
+    SystemReason(path, written.error, io);
     return ExitUsageOrIo;
 }
 
@@ -244,7 +287,7 @@ int Check(const Arguments& args, Streams io) {
 int Decrypt(const Arguments& args, Streams io) {
     if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
-    const std::optional<KeyOption> key = ReadKeyOption(args, io, path);
+    const std::optional<KeyOption> key = KeyReader(args, io).Get(path);
     if (!key) return ExitUsageOrIo;
     config::TLexPipe lexer;
     std::string text;
@@ -281,7 +324,7 @@ std::string HeaderIdentifier(std::string text) {
 
 int Encrypt(const Arguments& args, Streams io) {
     const auto out = args.Value("-o");
-    if (!args.Has("--key") || !out) {
+    if (!KeyGiven(args) || !out) {
         io.err << "tkx40ctl: encrypt needs --key KEY and -o OUT\n";
         return ExitUsageOrIo;
     }
@@ -302,8 +345,9 @@ int Encrypt(const Arguments& args, Streams io) {
         }
     }
     T_GK_OKM_Command record;
-    if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
-    const std::optional<KeyOption> key = ReadKeyOption(args, io, args.positional[0]);
+    KeyReader keys(args, io);
+    if (const int code = LoadConfiguration(args, io, record, keys); code != ExitOk) return code;
+    const std::optional<KeyOption> key = keys.Get(args.positional[0]);
     if (!key) return ExitUsageOrIo;
 
     const std::string text = config::WriteCompactText(record);
@@ -428,6 +472,7 @@ int ToDevice(const Arguments& args, Streams io) {
     const exporting::DeviceWriteResult result = exporting::WriteToDevice(record, *root);
     if (!result.written) {
         io.err << WithNewlines(result.first) << "\n" << WithNewlines(result.second) << "\n";
+        SystemReason(result.path, result.error, io);
         return ExitUsageOrIo;
     }
     return ExitOk;
@@ -451,7 +496,39 @@ int Print(const Arguments& args, Streams io) {
     return pdf ? WriteOutput(*pdf, sheet.pdf, io) : ExitOk;
 }
 
-const OptionSpec kKey{"--key", true};
+// The options, described once for the help, the manual page and the completion.
+const OptionSpec kKey{"--key",
+                      true,
+                      "KEY",
+                      "the key of an encrypted configuration file (.cry), as typed in the key "
+                      "dialog; - reads it from standard input",
+                      Completes::Nothing,
+                      "key"};
+const OptionSpec kKeyFile{"--key-file",    true,
+                          "PATH",          "read the key from the first line of the file PATH",
+                          Completes::File, "key"};
+const OptionSpec kValidate{"--validate", false, "",
+                           "show the record after the silent validation, which corrects it"};
+const OptionSpec kWindow{"--window", false, "",
+                         "work on the record as the window has it after opening and saving the "
+                         "file unchanged: the silent validation, then the window's fields and "
+                         "back"};
+const OptionSpec kOut{"-o", true, "OUT",
+                      "write to the file OUT instead of standard output; OUT is complete or "
+                      "untouched",
+                      Completes::File};
+const OptionSpec kId{"--id", true, "ID",
+                     "the device identifier written into the file's header (default: the "
+                     "record's)"};
+const OptionSpec kFiller{"--filler", true, "N",
+                         "N bytes (1 to 255) of filler before the text (default: a random "
+                         "length)"};
+const OptionSpec kDisk{"--disk", true, "ROOT",
+                       "the root folder of the device's disk (any folder will do)",
+                       Completes::Disk};
+const OptionSpec kPdf{"--pdf", true, "OUT",
+                      "write the sheet as the PDF file OUT instead of printing it",
+                      Completes::File};
 
 }  // namespace
 
@@ -460,23 +537,27 @@ const std::vector<Command>& Commands() {
         {"dump",
          "FILE [--key KEY] [--validate | --window]",
          "print the record as JSON",
-         {kKey, {"--validate", false}, {"--window", false}},
+         {kKey, kKeyFile, kValidate, kWindow},
          Dump},
         {"text",
          "FILE [--key KEY] [--window] [-o OUT]",
          "print the configuration text (Windows-1251)",
-         {kKey, {"--window", false}, {"-o", true}},
+         {kKey, kKeyFile, kWindow, kOut},
          Text},
-        {"check", "FILE [--key KEY]", "print what the validation would report", {kKey}, Check},
+        {"check",
+         "FILE [--key KEY]",
+         "print what the validation would report",
+         {kKey, kKeyFile},
+         Check},
         {"decrypt",
          "FILE --key KEY [-o OUT]",
          "print the configuration text an encrypted file carries",
-         {kKey, {"-o", true}},
+         {kKey, kKeyFile, kOut},
          Decrypt},
         {"encrypt",
          "FILE --key KEY -o OUT [--id ID] [--filler N]",
          "write the configuration as an encrypted file",
-         {kKey, {"-o", true}, {"--id", true}, {"--filler", true}},
+         {kKey, kKeyFile, kOut, kId, kFiller},
          Encrypt},
         {"id", "FILE", "print the device identifier", {}, Id},
         {"list",
@@ -487,21 +568,47 @@ const std::vector<Command>& Commands() {
         {"name",
          "FILE [--key KEY]",
          "print the file name the save command would propose",
-         {kKey},
+         {kKey, kKeyFile},
          Name},
         {"disks", "", "list the removable disks the device disk window offers", {}, Disks},
         {"to-device",
          "FILE [--key KEY] --disk ROOT",
          "write config.ini and clock.txt into the folder ROOT as the window writes the device",
-         {kKey, {"--disk", true}},
+         {kKey, kKeyFile, kDisk},
          ToDevice},
         {"print",
          "FILE [--key KEY] [--pdf OUT]",
          "print the configuration sheet on the default printer, or as a PDF file",
-         {kKey, {"--pdf", true}},
+         {kKey, kKeyFile, kPdf},
          Print},
     };
     return commands;
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+    out << "Usage: tkx40ctl " << command.name << (command.synopsis.empty() ? "" : " ")
+        << command.synopsis << "\n"
+        << command.summary << "\n\nOptions:\n";
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const OptionSpec& option : command.options) {
+        lines.emplace_back(option.name + (option.value.empty() ? "" : " " + option.value),
+                           option.text);
+    }
+    lines.emplace_back("-h, --help", "show this help");
+    std::size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, line.first.size());
+    for (const auto& [term, text] : lines) {
+        out << "  " << term << std::string(width - term.size() + 2, ' ') << text << "\n";
+    }
+    if (HasKeyOption(command)) {
+        out << "\nWithout a key option the key is taken from the environment variable "
+            << kKeyVariable << ".\n";
+    }
+}
+
+bool HasKeyOption(const Command& command) {
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [](const OptionSpec& option) { return option.name == "--key"; });
 }
 
 }  // namespace tkx::cli

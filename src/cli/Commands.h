@@ -25,4 +25,10 @@ struct Command {
 
 const std::vector<Command>& Commands();
 
+// The usage of one command, a line per option: what `tkx40ctl COMMAND --help` prints.
+void PrintCommandHelp(const Command& command, std::ostream& out);
+
+// Whether the command reads the key of an encrypted file (and so TKX40_KEY).
+bool HasKeyOption(const Command& command);
+
 }  // namespace tkx::cli

@@ -29,8 +29,13 @@ void PrintUsage(std::ostream& out) {
             << "      " << command.summary << "\n";
     }
     out << "\n"
-           "  --help       show this help\n"
-           "  --version    show the version\n"
+           "  --help          show this help\n"
+           "  --version       show the version\n"
+           "  COMMAND --help  show the options of a command\n"
+           "\n"
+           "A key can also come from --key-file PATH (its first line), from standard input\n"
+           "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and the\n"
+           "shell history.\n"
            "\n"
            "Exit codes: 0 success; 1 the configuration has a problem; 2 usage or input/output\n"
            "error; 3, 4, 5 encrypted file: wrong signature, wrong size, wrong key.\n";
@@ -52,12 +57,17 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
     }
     for (const auto& command : Commands()) {
         if (command.name != args[0]) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (tkx::cli::AsksForHelp(rest, command.options)) {
+            tkx::cli::PrintCommandHelp(command, std::cout);
+            return std::cout.flush() ? tkx::cli::ExitOk : tkx::cli::ExitUsageOrIo;
+        }
         std::string error;
-        auto parsed =
-            tkx::cli::ParseArguments({args.begin() + 1, args.end()}, command.options, error);
+        auto parsed = tkx::cli::ParseArguments(rest, command.options, error);
         if (!parsed) {
             err << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
-                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n";
+                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n(see tkx40ctl "
+                << command.name << " --help)\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "config/ConfigWriter.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
@@ -16,9 +18,16 @@ constexpr const char* kReadOnlyAdvice = "Проверьте отсутствие
 constexpr const char* kWriteAdvice =
     "Проверьте отсутствие запрета записи\r\nи наличие свободного места";
 
-DeviceWriteResult Failure(const std::string& path, WriteStatus status) {
+DeviceWriteResult Failure(const std::string& path, platform::WriteResult written) {
     return {false, kWriteError + path,
-            status == WriteStatus::NotReplaceable ? kReadOnlyAdvice : kWriteAdvice};
+            written.status == WriteStatus::NotReplaceable ? kReadOnlyAdvice : kWriteAdvice, path,
+            written.error};
+}
+
+DeviceWriteResult HalfWritten(const std::string& path, DeviceFiles files, int error) {
+    DeviceWriteResult result = HalfWrittenFailure(path, files);
+    result.error = error;
+    return result;
 }
 
 bool Exists(const std::string& path) {
@@ -46,7 +55,8 @@ DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files)
             state = "Оба файла на устройстве новые, но их запись\r\nна носитель не подтверждена";
             break;
     }
-    return {false, kWriteError + path, state + ":\r\nзапишите конфигурацию в устройство ещё раз"};
+    return {false, kWriteError + path, state + ":\r\nзапишите конфигурацию в устройство ещё раз",
+            path, 0};
 }
 
 DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root) {
@@ -58,7 +68,7 @@ DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const st
     // disk or a read-only file leaves the disk as it was.
     for (const std::string& path : {configPath, clockPath}) {
         if (const auto check = platform::CheckReplaceable(path); !check.ok()) {
-            return Failure(path, check.status);
+            return Failure(path, check);
         }
     }
     const bool hadClock = Exists(clockPath);
@@ -69,34 +79,36 @@ DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const st
     platform::Replacement clock;
     if (const auto prepared = platform::PrepareReplacement(configPath, text, config);
         !prepared.ok()) {
-        return Failure(configPath, prepared.status);
+        return Failure(configPath, prepared);
     }
     if (const auto prepared = platform::PrepareReplacement(clockPath, kClockFileContent, clock);
         !prepared.ok()) {
         platform::DiscardReplacement(config);
-        return Failure(clockPath, prepared.status);
+        return Failure(clockPath, prepared);
     }
-    if (platform::CommitReplacement(config) != 0) {
+    if (const int error = platform::CommitReplacement(config); error != 0) {
         platform::DiscardReplacement(config);
         platform::DiscardReplacement(clock);
-        return Failure(configPath, WriteStatus::Failed);
+        return Failure(configPath, {WriteStatus::Failed, error});
     }
     // From here on the disk holds the new config.ini: a failure must say what else it holds.
-    if (platform::CommitReplacement(clock) != 0) {
+    if (const int error = platform::CommitReplacement(clock); error != 0) {
         platform::DiscardReplacement(clock);
-        return HalfWrittenFailure(
-            clockPath, hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock);
+        return HalfWritten(
+            clockPath, hadClock ? DeviceFiles::NewConfigOldClock : DeviceFiles::NewConfigNoClock,
+            error);
     }
     // The device is unplugged as soon as the confirmation appears: the files must be on the
     // medium by then, not in the cache.
-    if (platform::SyncFolderOf(configPath) != 0 || platform::SyncFileSystemOf(root) != 0) {
-        return HalfWrittenFailure(configPath, DeviceFiles::BothNewUnconfirmed);
-    }
+    int error = platform::SyncFolderOf(configPath);
+    if (error == 0) error = platform::SyncFileSystemOf(root);
+    if (error != 0) return HalfWritten(configPath, DeviceFiles::BothNewUnconfirmed, error);
     const platform::ReadResult back = platform::ReadBackFromMedium(configPath);
     if (!back.ok() || back.data != text) {
-        return HalfWrittenFailure(configPath, DeviceFiles::BothNewUnconfirmed);
+        const int readError = back.status == platform::ReadStatus::Failed ? back.error : EIO;
+        return HalfWritten(configPath, DeviceFiles::BothNewUnconfirmed, readError);
     }
-    return {true, "Операция выполнена", "Файлы успешно записаны в устройство"};
+    return {true, "Операция выполнена", "Файлы успешно записаны в устройство", {}, 0};
 }
 
 }  // namespace tkx::exporting

@@ -22,6 +22,10 @@ struct DeviceWriteResult {
     bool written = false;  // true: both files are on the medium (confirmation window)
     std::string first;     // the confirmation's first text, or the error text
     std::string second;    // the confirmation's second text, or the recommendation
+    // After a failure: the file being handled and the system's reason (an errno; EIO when the
+    // file read back from the medium differs from what was written).
+    std::string path;
+    int error = 0;
 };
 
 // What the disk holds after a failure that came once config.ini had been replaced.

@@ -1,6 +1,8 @@
 #include "export/ToDevice.h"
 
+#include "edit/ListIdentifier.h"
 #include "export/DeviceWrite.h"
+#include "platform/WriteJournal.h"
 #include "toolkit/Windows.h"
 #include "ui/MessageWindows.h"
 
@@ -15,6 +17,9 @@ void WriteToDeviceWithWindows(QWidget& owner, const config::T_GK_OKM_Command& re
     const std::string root = window.ChosenRoot();
     if (root.empty()) return;
     const DeviceWriteResult result = WriteToDevice(record, root);
+    platform::AppendToJournal({platform::JournalTarget::Disk, result.written ? root : result.path,
+                               edit::ListIdentifier(record.At(config::Item::Identifier).Text[0]),
+                               result.written, result.error});
     if (result.written) {
         ui::ShowNoticeWindow(&owner, result.first, result.second);
     } else {

@@ -17,6 +17,7 @@
 #include "config/EncryptedFile.h"
 #include "edit/FileNameMask.h"
 #include "edit/KeyGeneration.h"
+#include "edit/ListIdentifier.h"
 #include "edit/OpenEncrypted.h"
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
@@ -24,6 +25,7 @@
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
 #include "platform/RegistryFile.h"
+#include "platform/WriteJournal.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
@@ -376,6 +378,9 @@ void MainWindow::SaveCommand() {
     const std::string shown = name->toStdString();
     const platform::WriteResult written =
         platform::WriteOutputFile(LocalPath(*name), config::WriteText(record_));
+    platform::AppendToJournal({platform::JournalTarget::File, LocalPath(*name),
+                               edit::ListIdentifier(record_.At(config::Item::Identifier).Text[0]),
+                               written.ok(), written.error});
     if (!written.ok()) {
         const edit::MessageTexts message =
             edit::WriteFailureMessage(shown, SaveFailureOf(written.status));

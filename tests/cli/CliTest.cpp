@@ -1,7 +1,10 @@
 // Runs the built tkx40ctl and checks its output and exit codes.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,10 +33,19 @@ protected:
 
     // The same under another command that runs it (setpriv, to drop root's rights).
     Outcome CtlAs(const std::string& runner, const std::string& args) {
+        return CtlFrom("</dev/null", runner, args);
+    }
+
+    // With these bytes on standard input through a pipe.
+    Outcome CtlPiped(const std::string& input, const std::string& args) {
+        return CtlFrom("", "cat '" + Make("stdin", input) + "' |", args);
+    }
+
+    Outcome CtlFrom(const std::string& input, const std::string& runner, const std::string& args) {
         const std::string out = dir_ + "/stdout";
         const std::string err = dir_ + "/stderr";
         const std::string command = runner + (runner.empty() ? "" : " ") + std::string(TKX40CTL) +
-                                    " " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+                                    " " + args + " >'" + out + "' 2>'" + err + "' " + input;
         const int status = std::system(command.c_str());
         Outcome run;
         run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -185,7 +197,8 @@ TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
     const Outcome readOnly = Ctl("to-device " + Fixture("sample.ini") + " --disk " + disk);
     EXPECT_EQ(readOnly.exit, 2);
     EXPECT_EQ(readOnly.err, "Ошибка записи в файл\n" + disk +
-                                "/config.ini\nПроверьте отсутствие запрета записи\n");
+                                "/config.ini\nПроверьте отсутствие запрета записи\ntkx40ctl: " +
+                                disk + "/config.ini: Permission denied\n");
     EXPECT_FALSE(std::ifstream(other + "/config.ini").good());
 }
 
@@ -392,6 +405,141 @@ TEST_F(CliEncrypted, AFileWithoutItsOwnKeyTakesTheGivenKey) {
         std::string::npos);
 }
 
+// A key from a file, from standard input or from the environment is exactly the key that --key
+// with the same text gives, trailing blanks included; --key wins over the environment.
+TEST_F(CliEncrypted, EveryKeySourceGivesTheKeyBytesOfKey) {
+    const std::string plain = Make("nokey.ini", "gd-030.090\r\n");
+    const std::string cry = dir_ + "/nokey.cry";
+    ASSERT_EQ(CtlAs("TKX40_KEY=' ключ  '", "encrypt " + plain + " -o " + cry).exit, 0);
+    const Outcome byKey = Ctl("dump " + cry + " --key ' ключ  '");
+    ASSERT_EQ(byKey.exit, 0) << byKey.err;
+    ASSERT_NE(byKey.out.find(R"("text1": " ключ  ")"), std::string::npos) << byKey.out;
+    struct Case {
+        std::string name;
+        Outcome run;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"--key-file, LF",
+              Ctl("dump " + cry + " --key-file " + Make("k1", " ключ  \nnext\n"))},
+             {"--key-file, CR LF", Ctl("dump " + cry + " --key-file=" + Make("k2", " ключ  \r\n"))},
+             {"--key-file, no line end",
+              Ctl("dump " + cry + " --key-file " + Make("k3", " ключ  "))},
+             {"--key - from a pipe", CtlPiped(" ключ  \nrest\n", "dump " + cry + " --key -")},
+             {"TKX40_KEY", CtlAs("TKX40_KEY=' ключ  '", "dump " + cry)},
+             {"--key over TKX40_KEY", CtlAs("TKX40_KEY=wrong", "dump " + cry + " --key ' ключ  '")},
+         }) {
+        EXPECT_EQ(c.run.exit, 0) << c.name << ": " << c.run.err;
+        EXPECT_EQ(c.run.out, byKey.out) << c.name;
+    }
+
+    // Every command that takes a key takes it from each source.
+    const std::string keyFile = Make("key", "ключ 1\n");
+    const std::string disk = dir_ + "/disk";
+    ::mkdir(disk.c_str(), 0755);
+    for (const std::string command :
+         {"dump", "text", "text --window", "check", "decrypt", "name"}) {
+        const Outcome byOption = Ctl(command + " " + cry_ + " --key 'ключ 1'");
+        ASSERT_EQ(byOption.exit, 0) << command << ": " << byOption.err;
+        for (const Outcome& run : {Ctl(command + " " + cry_ + " --key-file " + keyFile),
+                                   CtlPiped("ключ 1\n", command + " " + cry_ + " --key -"),
+                                   CtlAs("TKX40_KEY='ключ 1'", command + " " + cry_)}) {
+            EXPECT_EQ(run.exit, 0) << command << ": " << run.err;
+            EXPECT_EQ(run.out, byOption.out) << command;
+        }
+    }
+    EXPECT_EQ(CtlPiped("ключ 1\n", "to-device " + cry_ + " --key - --disk " + disk).exit, 0);
+    EXPECT_EQ(tkx::test::ReadFile(disk + "/config.ini"),
+              Ctl("text --window " + cry_ + " --key 'ключ 1'").out);
+    const std::string again = dir_ + "/again.cry";
+    ASSERT_EQ(CtlPiped("ключ 1\n", "encrypt " + cry_ + " --key - -o " + again).exit, 0);
+    EXPECT_EQ(Ctl("decrypt " + again + " --key-file " + keyFile).out,
+              Ctl("decrypt " + cry_ + " --key 'ключ 1'").out);
+}
+
+// On a terminal --key - asks, reads the key without echo and puts the terminal back as it was,
+// also when the program is interrupted while it waits.
+TEST_F(CliEncrypted, KeyFromATerminalIsNotEchoed) {
+    for (const bool interrupted : {false, true}) {
+        int terminal = -1;
+        const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(TKX40CTL, TKX40CTL, "dump", cry_.c_str(), "--key", "-", nullptr);
+            ::_exit(127);
+        }
+        std::string seen;
+        // Up to the question, or else to the end.
+        const auto readSome = [&](bool question) {
+            pollfd ready{terminal, POLLIN, 0};
+            char buffer[4096];
+            while (::poll(&ready, 1, 5000) > 0) {
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<std::size_t>(n));
+                if (question && seen.find("Key: ") != std::string::npos) break;
+            }
+        };
+        readSome(true);
+        ASSERT_EQ(seen, "Key: ");
+        termios mode{};
+        ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & ECHO, 0u) << "echo off while the key is typed";
+        if (interrupted) {
+            ::kill(pid, SIGINT);
+        } else {
+            const std::string key = "ключ 1\n";
+            ASSERT_EQ(::write(terminal, key.data(), key.size()), static_cast<ssize_t>(key.size()));
+        }
+        readSome(false);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+        EXPECT_NE(mode.c_lflag & ECHO, 0u) << "echo back on, interrupted: " << interrupted;
+        ::close(terminal);
+        EXPECT_EQ(seen.find("ключ"), std::string::npos) << seen;
+        if (interrupted) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+            EXPECT_NE(seen.find("\"slot\": \"Identifier\""), std::string::npos) << seen;
+        }
+    }
+}
+
+TEST_F(CliEncrypted, KeySourceErrors) {
+    const std::string keyFile = Make("key", "ключ 1\n");
+    struct Case {
+        std::string name;
+        Outcome run;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"two options", Ctl("dump " + cry_ + " --key 'ключ 1' --key-file " + keyFile),
+              "options --key and --key-file exclude each other"},
+             {"two options, = form", Ctl("dump " + cry_ + " --key-file=" + keyFile + " --key=-"),
+              "options --key-file and --key exclude each other"},
+             {"no such key file", Ctl("dump " + cry_ + " --key-file " + dir_ + "/none"),
+              "cannot read the key file " + dir_ + "/none: No such file or directory"},
+             {"a folder", Ctl("dump " + cry_ + " --key-file " + dir_),
+              "cannot read the key file " + dir_ + ": Is a directory"},
+             {"empty key file", Ctl("dump " + cry_ + " --key-file " + Make("empty", "\n")),
+              "the key from --key-file " + dir_ + "/empty is blank"},
+             {"nothing on standard input", Ctl("dump " + cry_ + " --key -"),
+              "the key from standard input is blank"},
+             {"blank variable", CtlAs("TKX40_KEY='   '", "dump " + cry_),
+              "the key from TKX40_KEY is blank"},
+             {"a line too long", CtlPiped(std::string(5000, 'k'), "dump " + cry_ + " --key -"),
+              "longer than 4096 bytes"},
+             {"no key at all", Ctl("dump " + cry_), "--key-file PATH, --key - or TKX40_KEY"},
+         }) {
+        EXPECT_EQ(c.run.exit, 2) << c.name;
+        EXPECT_NE(c.run.err.find(c.err), std::string::npos) << c.name << ": " << c.run.err;
+        EXPECT_EQ(c.run.out, "") << c.name;
+    }
+    // The key of another source is the wrong key as --key would be.
+    EXPECT_EQ(CtlAs("TKX40_KEY='ключ 2'", "dump " + cry_).exit, 5);
+}
+
 TEST_F(CliEncrypted, FillerAsAsked) {
     const std::string text = Ctl("decrypt " + cry_ + " --key 'ключ 1'").out;
     const std::size_t smallest = 8 - (text.size() + 3) % 8;  // never 0: the text ends in CR LF
@@ -473,6 +621,89 @@ TEST_F(CliEncrypted, EncryptUsageErrors) {
     EXPECT_EQ(off.exit, 2);
     EXPECT_NE(off.err.find("use " + std::to_string(smallest) + " or"), std::string::npos)
         << off.err;
+}
+
+// After what a failed write means, the system's own reason with the path, as the C library's
+// messages give it.
+TEST_F(Cli, AFailedWriteEndsWithTheSystemsReason) {
+    const std::string sample = Fixture("sample.ini");
+    const std::string missing = dir_ + "/no/such.ini";
+    const std::string readOnly = Make("ro.ini", "old");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string cry = dir_ + "/d.cry";
+    ASSERT_EQ(Ctl("encrypt " + sample + " --key k -o " + cry).exit, 0);
+    struct Case {
+        std::string args;
+        std::string lastLine;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"text " + sample + " -o " + missing, missing + ": No such file or directory"},
+             {"text " + sample + " -o " + readOnly, readOnly + ": Permission denied"},
+             {"text " + sample + " -o " + dir_, dir_ + ": Is a directory"},
+             {"decrypt " + cry + " --key k -o " + missing, missing + ": No such file or directory"},
+             {"encrypt " + sample + " --key k -o " + missing,
+              missing + ": No such file or directory"},
+             {"to-device " + sample + " --disk " + dir_ + "/none",
+              dir_ + "/none/config.ini: No such file or directory"},
+         }) {
+        const Outcome run = Ctl(c.args);
+        EXPECT_EQ(run.exit, 2) << c.args;
+        const std::string line = "tkx40ctl: " + c.lastLine + "\n";
+        ASSERT_GE(run.err.size(), line.size()) << c.args;
+        EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << c.args << ": " << run.err;
+        EXPECT_GT(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "the meaning first";
+    }
+}
+
+// Every command's usage, a line per option, on stdout: for --help and -h wherever they stand,
+// except as an option's value or after "--".
+TEST_F(Cli, EveryCommandAnswersHelp) {
+    struct Case {
+        std::string command;
+        std::vector<std::string> options;
+    };
+    const std::vector<std::string> key{"--key KEY", "--key-file PATH"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), key.begin(), key.end());
+        return more;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"dump", with({"--validate", "--window"})},
+             {"text", with({"--window", "-o OUT"})},
+             {"check", key},
+             {"decrypt", with({"-o OUT"})},
+             {"encrypt", with({"-o OUT", "--id ID", "--filler N"})},
+             {"id", {}},
+             {"list", {}},
+             {"name", key},
+             {"disks", {}},
+             {"to-device", with({"--disk ROOT"})},
+             {"print", with({"--pdf OUT"})},
+         }) {
+        for (const std::string ask : {"--help", "-h", "FILE --bogus -h"}) {
+            const Outcome run = Ctl(c.command + " " + ask);
+            EXPECT_EQ(run.exit, 0) << c.command << " " << ask << ": " << run.err;
+            EXPECT_EQ(run.err, "");
+            const std::string usage = "Usage: tkx40ctl " + c.command;
+            EXPECT_EQ(run.out.rfind(usage, 0), 0) << run.out;
+            EXPECT_TRUE(run.out[usage.size()] == ' ' || run.out[usage.size()] == '\n') << run.out;
+            std::vector<std::string> lines;
+            std::istringstream text(run.out);
+            for (std::string line; std::getline(text, line);) {
+                if (line.rfind("  ", 0) == 0) lines.push_back(line);
+            }
+            ASSERT_EQ(lines.size(), c.options.size() + 1) << run.out;
+            for (std::size_t i = 0; i < c.options.size(); ++i) {
+                EXPECT_EQ(lines[i].rfind("  " + c.options[i] + "  ", 0), 0) << lines[i];
+                EXPECT_GT(lines[i].size(), c.options[i].size() + 10) << "described: " << lines[i];
+            }
+            EXPECT_EQ(lines.back().rfind("  -h, --help  ", 0), 0) << lines.back();
+            const bool takesKey = !c.options.empty() && c.options[0] == "--key KEY";
+            EXPECT_EQ(run.out.find("TKX40_KEY") != std::string::npos, takesKey) << run.out;
+        }
+    }
+    EXPECT_NE(Ctl("dump -- --help").err.find("cannot read --help"), std::string::npos);
+    EXPECT_EQ(Ctl("dump " + Make("k.cry", "") + " --key -h").exit, 3);  // read with the key "-h"
 }
 
 TEST_F(Cli, HelpAndVersion) {

@@ -22,12 +22,13 @@ struct Outcome {
 
 class PrintCommand : public testing::Test {
 protected:
-    Outcome Run(const std::string& command) {
+    // Standard input from `input`: a redirection, or empty when the command is a pipe's end.
+    Outcome Run(const std::string& command, const std::string& input = "</dev/null") {
         const std::string out = temp_ / "stdout";
         const std::string err = temp_ / "stderr";
         const std::string line =
             "CUPS_SERVER=/nonexistent/tkx40-test-cups.sock PRINTER= LPDEST= " + command + " >'" +
-            out + "' 2>'" + err + "' </dev/null";
+            out + "' 2>'" + err + "' " + input;
         const int status = std::system(line.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, tkx::test::ReadFile(out),
                 tkx::test::ReadFile(err)};
@@ -128,6 +129,39 @@ TEST_F(PrintCommand, AProblemIsPrintedAndNothingElse) {
     EXPECT_EQ(run.exit, 1);
     EXPECT_NE(run.out.find("Не задан ключ шифрования"), std::string::npos) << run.out;
     EXPECT_EQ(tkx::test::ReadFile(pdf), "");
+}
+
+// print hands its command line over by exec: the key comes through from standard input and the
+// environment as for every other command.
+TEST_F(PrintCommand, TheKeyFromStandardInputOrTheEnvironment) {
+    const std::string cry = temp_ / "full.cry";
+    ASSERT_EQ(Ctl("encrypt " + Fixture("full.ini") + " --key 'ключ 1' -o " + cry).exit, 0);
+    const std::string keyFile = temp_ / "key";
+    std::ofstream(keyFile) << "ключ 1\n";
+    const std::string piped = temp_ / "piped.pdf";
+    const Outcome run = Run("cat " + keyFile + " | " + std::string(TKX40CTL) + " print " + cry +
+                                " --key - --pdf " + piped,
+                            "");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(Lines(Run("pdftotext " + piped + " -").out).count("(0123-4567-89AB)"), 1u);
+    const std::string fromEnvironment = temp_ / "environment.pdf";
+    EXPECT_EQ(Run("TKX40_KEY='ключ 1' " + std::string(TKX40CTL) + " print " + cry + " --pdf " +
+                  fromEnvironment)
+                  .exit,
+              0);
+    EXPECT_EQ(Run("cat " + keyFile + " | " + std::string(TKX40CTL) + " print " + cry +
+                      " --key - --key-file " + keyFile,
+                  "")
+                  .exit,
+              2);
+
+    // A PDF that cannot be written: what that means, then the system's reason with the path.
+    const std::string missing = temp_ / "no/sheet.pdf";
+    const Outcome failed = Ctl("print " + Fixture("full.ini") + " --pdf " + missing);
+    EXPECT_EQ(failed.exit, 2);
+    EXPECT_EQ(failed.err, "tkx40ctl: cannot write " + missing +
+                              "; the old file, if any, is unchanged\ntkx40ctl: " + missing +
+                              ": No such file or directory\n");
 }
 
 TEST_F(PrintCommand, WithoutAPrinterSaysWhatToDo) {

@@ -110,9 +110,9 @@ class DeviceWriteFault : public DeviceWrite, public testing::WithParamInterface<
 DeviceWriteResult Expected(const std::string& path, Advice advice) {
     switch (advice) {
         case Advice::Short:
-            return {false, "Ошибка записи в файл\r\n" + path, kShortAdvice};
+            return {false, "Ошибка записи в файл\r\n" + path, kShortAdvice, path, 0};
         case Advice::Long:
-            return {false, "Ошибка записи в файл\r\n" + path, kLongAdvice};
+            return {false, "Ошибка записи в файл\r\n" + path, kLongAdvice, path, 0};
         case Advice::NewConfigOldClock:
             return HalfWrittenFailure(path, DeviceFiles::NewConfigOldClock);
         case Advice::NewConfigNoClock:
@@ -139,6 +139,10 @@ TEST_P(DeviceWriteFault, TheMessageSaysWhatTheDiskHolds) {
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.first, expected.first);
     EXPECT_EQ(result.second, expected.second);
+    // The system's reason goes with the file it concerns: a medium that gives back other bytes
+    // than were written is an input/output error.
+    EXPECT_EQ(result.path, expected.path);
+    EXPECT_EQ(result.error, c.fault.error != 0 ? c.fault.error : EIO);
     EXPECT_EQ(Read("config.ini"), c.newConfig ? config::WriteText(record) : "old config");
     EXPECT_EQ(Read("clock.txt"), c.newClock ? "clock file" : c.hadClock ? "old clock" : "");
     if (!c.diskGone) {

@@ -17,6 +17,7 @@
 #include "config/ConfigWriter.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
+#include "platform/WriteJournal.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
@@ -150,11 +151,17 @@ TEST_F(ToDevice, ReadOnlyConfigurationGivesTheErrorWindow) {
 TEST_F(ToDevice, AHalfWrittenDeviceIsNamedInTheErrorWindow) {
     ASSERT_TRUE(platform::WriteFileSafely(disk_ / "config.ini", "old config").ok());
     ASSERT_TRUE(platform::WriteFileSafely(disk_ / "clock.txt", "old clock").ok());
+    std::filesystem::remove(platform::JournalPath());
     test::FaultyFileSystem faulty({test::Call::Rename, 2, EIO});  // clock.txt's rename
     platform::ScopedFileSystem seam(faulty);
     const auto windows =
         Run({ModalAnswers::Press("chooseButton"), ModalAnswers::Press("continueButton")});
     ASSERT_EQ(windows.size(), 2u);
+    // The journal keeps the file that failed and the system's reason.
+    const std::string journal = platform::ReadWholeFile(platform::JournalPath()).data;
+    EXPECT_NE(journal.find("\tdisk\t" + (disk_ / "clock.txt") + "\t"), std::string::npos)
+        << journal;
+    EXPECT_EQ(journal.substr(journal.find("\tfailed\t")), "\tfailed\tInput/output error\n");
     EXPECT_EQ(windows[1].title, "FormErrorMessage2");
     EXPECT_EQ(windows[1].texts.at(1), "Ошибка записи в файл\n" + (disk_ / "clock.txt"));
     EXPECT_EQ(windows[1].texts.at(3),

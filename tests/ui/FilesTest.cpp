@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -28,6 +29,7 @@
 #include "edit/ConfigurationList.h"
 #include "edit/OpenEncrypted.h"
 #include "platform/FileSystem.h"
+#include "platform/WriteJournal.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
@@ -420,6 +422,37 @@ TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1)
             << "no temporary file left";
     }
+}
+
+// The journal keeps a line per save: where, which device, and how it ended, with the system's
+// reason of a failure.
+TEST_F(FilesTest, EverySaveLeavesALineInTheJournal) {
+    const std::string journal = platform::JournalPath();
+    ASSERT_EQ(journal.rfind(qEnvironmentVariable("XDG_STATE_HOME").toStdString() + "/", 0), 0u);
+    std::filesystem::remove(journal);
+    const std::string file = dir_ / "saved.ini";
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    {
+        ModalAnswers answers({ChooseFile(file), ModalAnswers::Press("continueButton")});
+        Click("saveButton");
+        ASSERT_EQ(answers.seen().size(), 2u);
+    }
+    {
+        test::FaultyFileSystem faulty({test::Call::Write, 1, ENOSPC});
+        platform::ScopedFileSystem seam(faulty);
+        ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
+        Click("saveButton");
+        ASSERT_EQ(answers.seen().size(), 3u);
+        EXPECT_EQ(answers.seen()[2].title, "FormErrorMessage2");
+    }
+    std::vector<std::string> lines;
+    std::istringstream text(test::ReadFile(journal));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string where = "\tfile\t" + file + "\t0123-4567-89AB\t";
+    EXPECT_EQ(lines[0].substr(20), where + "ok\t") << lines[0];
+    EXPECT_EQ(lines[1].substr(20), where + "failed\tNo space left on device") << lines[1];
+    EXPECT_EQ(lines[0][10], 'T');
 }
 
 // A save through a link replaces the link's target; the link stays.

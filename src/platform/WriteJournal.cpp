@@ -1,0 +1,112 @@
+#include "platform/WriteJournal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/FileIo.h"
+
+// The journal goes straight to the system, not through CurrentFileSystem(): it is no part of the
+// write it records, and a fault put in for that write must not reach it.
+namespace tkx::platform {
+namespace {
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", byte);
+            out += octal;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Makes the folders of `path` that are missing (private to the user, as state folders are).
+void MakeFoldersOf(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    }
+}
+
+// Opens the journal for appending without waiting for anything: a FIFO without a reader fails
+// at once, and only a regular file is kept open.
+int OpenJournal(const std::string& journal) {
+    const int fd =
+        ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string JournalPath() {
+    // Relative folders in the XDG variables are to be ignored.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    std::string folder;
+    if (state != nullptr && state[0] == '/') {
+        folder = state;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return {};
+        folder = std::string(home) + "/.local/state";
+    }
+    return folder + "/Varnex/tkx40cfg.log";
+}
+
+std::string JournalLine(const JournalEntry& entry, std::time_t when) {
+    char time[32] = "";
+    struct tm utc {};
+    if (::gmtime_r(&when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
+    std::string line = time;
+    line += entry.target == JournalTarget::File ? "\tfile\t" : "\tdisk\t";
+    line += Escaped(entry.path) + "\t" + Escaped(entry.identifier) + "\t";
+    line += entry.written ? "ok" : "failed";
+    line += "\t";
+    if (!entry.written && entry.error != 0) line += Escaped(ErrorText(entry.error));
+    return line + "\n";
+}
+
+void AppendToJournal(const JournalEntry& entry, const std::string& journal) {
+    if (journal.empty()) return;
+    const std::string line = JournalLine(entry, std::time(nullptr));
+    MakeFoldersOf(journal);
+    int fd = OpenJournal(journal);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 &&
+        static_cast<std::size_t>(st.st_size) + line.size() > kJournalLimit && st.st_size > 0) {
+        ::close(fd);
+        if (::rename(journal.c_str(), (journal + ".1").c_str()) != 0) return;
+        fd = OpenJournal(journal);
+        if (fd < 0) return;
+    }
+    // One write of the whole line: with O_APPEND, lines of two windows never interleave.
+    for (;;) {
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n >= 0 || errno != EINTR) break;
+    }
+    ::close(fd);
+}
+
+}  // namespace tkx::platform
