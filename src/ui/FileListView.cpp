@@ -5,12 +5,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include "edit/ProgramSettings.h"
 
 namespace tkx::ui {
 namespace {
+
+// "Ш" and "Идентификатор" are centred in every row: said once for the columns, not stored in each
+// of many rows.
+class CentredFirstColumns : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() < 2) option->displayAlignment = Qt::AlignCenter;
+    }
+};
 
 const QColor kReadingColour{255, 0, 0};
 const QColor kAllReadColour{0, 0, 128};
@@ -29,6 +43,7 @@ FileListView::FileListView(FileListControls controls, Hooks hooks)
     // clicks off, so they are switched on again afterwards.
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(true);
+    list->setItemDelegate(new CentredFirstColumns(list));
     list->installEventFilter(this);
     connect(list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
@@ -84,13 +99,11 @@ void FileListView::Fill() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(entries_.size()));
     for (const edit::ListEntry& entry : entries_) {
-        auto* item = new QTreeWidgetItem;
+        QStringList texts;
         for (int column = 0; column < edit::kListColumns; ++column) {
-            item->setText(column, ColumnText(entry, column));
+            texts.push_back(ColumnText(entry, column));
         }
-        item->setTextAlignment(0, Qt::AlignCenter);
-        item->setTextAlignment(1, Qt::AlignCenter);
-        rows.push_back(item);
+        rows.push_back(new QTreeWidgetItem(texts));
     }
     list->addTopLevelItems(rows);
     firstUnread_ = 0;
