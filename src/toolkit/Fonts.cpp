@@ -74,10 +74,6 @@ bool ColonsLineUp(const QFontMetrics& metrics, const std::vector<ColonGroup>& gr
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // A text's advance can be worked out from one measurement at another size and without letter
 // spacing: a scalable face's advances grow with the size (glyph positions are not hinted
 // sideways), and letter spacing is added to every glyph's advance, so the text widens by its
@@ -116,7 +112,7 @@ public:
         }
     }
 
-    // False only where every caption measured at this size and spacing certainly fits not.
+    // False only where some caption, measured at this size and spacing, would certainly not fit.
     bool MayFit(int size, double spacing = 0) const {
         const double scale = Scale(size);
         for (const auto& [width, caption] : captions_) {
