@@ -85,6 +85,8 @@ void LogicalDisk_Form::Fill() {
         if (disks_[i].root == wasCurrent) current = static_cast<int>(i);
     }
     choose_->setEnabled(!disks_.empty());
+    // Only the hint wraps; a disk's entry stays on its line (the list scrolls sideways).
+    list_->setWordWrap(disks_.empty());
     if (disks_.empty()) {
         ShowNoDiskHint();
     } else {
@@ -100,7 +102,6 @@ void LogicalDisk_Form::ShowNoDiskHint() {
     auto* hint = new QListWidgetItem(QString::fromUtf8(kNoDiskHint), list_);
     hint->setFlags(Qt::ItemIsEnabled);
     hint->setFont(FontByHeight(kArial, 22, Bold));
-    list_->setWordWrap(true);
 }
 
 void LogicalDisk_Form::showEvent(QShowEvent* event) {
