@@ -1,5 +1,6 @@
 #include "toolkit/Contrast.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
@@ -36,10 +37,15 @@ public:
 
     static void Apply(QWidget& widget) {
         QPalette palette = widget.palette();
+        // The partner is worked out from what surrounds the widget, not from the background an
+        // earlier text colour asked for: a widget back at a colour that reads on its window
+        // shows the window's own colour again.
+        const QPalette around = widget.parentWidget() ? widget.parentWidget()->palette()
+                                                      : QApplication::palette(&widget);
         bool changed = false;
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             const QColor wanted = ReadablePartner(palette.color(group, QPalette::WindowText),
-                                                  palette.color(group, QPalette::Window));
+                                                  around.color(group, QPalette::Window));
             if (wanted != palette.color(group, QPalette::Window)) {
                 palette.setColor(group, QPalette::Window, wanted);
                 changed = true;

@@ -186,6 +186,19 @@ TEST_F(WindowLook, EnterPressesTheFocusedButtonEverywhere) {
     EXPECT_EQ(dialog.Ask(), kKeyRefused);
 }
 
+// Under the usual light palette the counter's red needs a dark box while the list is read; once
+// all is read its navy reads on the window, and the box is the window's colour again.
+TEST_F(WindowLook, CounterBoxIsTheWindowsOnceAllIsRead) {
+    Start();
+    QTest::keyClick(Button("openButton"), Qt::Key_Return);
+    const QLabel* counter = window_->findChild<QLabel*>("positionCounter");
+    QTest::qWait(120);  // the identifier timer finds nothing left to read
+    EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(counter->palette().color(QPalette::Window),
+              window_->palette().color(QPalette::Window));
+    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window);
+}
+
 TEST_F(WindowLook, TextsStayReadableUnderADarkPalette) {
     const DarkPalette dark;
     Start();
