@@ -64,6 +64,7 @@ void IdOfEncryptedFile(benchmark::State& state) {
         },
         41);
     if (!ok) state.SkipWithError("a program failed");
+    std::filesystem::remove(file);
 }
 
 void ListOfAFolder(benchmark::State& state) {
@@ -79,6 +80,7 @@ void ListOfAFolder(benchmark::State& state) {
         },
         21);
     if (!ok) state.SkipWithError("a program failed");
+    std::filesystem::remove_all(Folder());  // the benchmark's own folder, with the list in it
 }
 
 BENCHMARK(IdOfEncryptedFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
