@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "PairedRatio.h"
 #include "Processes.h"
@@ -50,36 +51,26 @@ const std::string& ListFolder(int files) {
     return folder;
 }
 
+// Our command line and its floor side by side; a failure of either spoils the figures.
+void Compare(benchmark::State& state, const std::vector<std::string>& ours,
+             const std::vector<std::string>& floor, int pairs) {
+    bool ok = true;
+    tkx::bench::ReportPairedRatio(
+        state, [&] { ok = RunProgram(ours).ok && ok; }, [&] { ok = RunProgram(floor).ok && ok; },
+        pairs);
+    if (!ok) state.SkipWithError("a program failed");
+}
+
 void IdOfEncryptedFile(benchmark::State& state) {
     const std::string file = Folder() + "/one.cry";
     Write(file, EncryptedHead(7));
-    bool ok = true;
-    tkx::bench::ReportPairedRatio(
-        state,
-        [&] {
-            ok = RunProgram({TKX40CTL_PATH, "id", file}).ok && ok;
-        },
-        [&] {
-            ok = RunProgram({FLOOR_HEAD_PATH, file}).ok && ok;
-        },
-        41);
-    if (!ok) state.SkipWithError("a program failed");
+    Compare(state, {TKX40CTL_PATH, "id", file}, {FLOOR_HEAD_PATH, file}, 41);
     std::filesystem::remove(file);
 }
 
 void ListOfAFolder(benchmark::State& state) {
     const std::string& folder = ListFolder(10000);
-    bool ok = true;
-    tkx::bench::ReportPairedRatio(
-        state,
-        [&] {
-            ok = RunProgram({TKX40CTL_PATH, "list", folder}).ok && ok;
-        },
-        [&] {
-            ok = RunProgram({FLOOR_LIST_PATH, folder}).ok && ok;
-        },
-        21);
-    if (!ok) state.SkipWithError("a program failed");
+    Compare(state, {TKX40CTL_PATH, "list", folder}, {FLOOR_LIST_PATH, folder}, 21);
     std::filesystem::remove_all(Folder());  // the benchmark's own folder, with the list in it
 }
 

@@ -3,27 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "edit/ProgramSettings.h"
 #include "platform/FileIo.h"
+#include "platform/UserFolders.h"
 
 namespace tkx::platform {
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
 }
 
 }  // namespace
@@ -63,13 +54,11 @@ std::string DocumentsFolderOf(std::string_view userDirs, const std::string& home
 
 std::string DefaultSaveFolder(const std::string& programFolder) {
     if (::access(programFolder.c_str(), W_OK | X_OK) == 0) return programFolder;
-    const std::string home = Environment("HOME");
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty()) config = home + "/.config";
+    const std::string home = HomeFolder();
     const std::string documents =
-        DocumentsFolderOf(ReadWholeFile(config + "/user-dirs.dirs").data, home);
-    if (IsFolder(documents)) return WithSlash(documents);
-    if (IsFolder(home)) return WithSlash(home);
+        DocumentsFolderOf(ReadWholeFile(ConfigHome() + "/user-dirs.dirs").data, home);
+    if (IsFolder(documents)) return edit::WithTrailingSeparator(documents);
+    if (IsFolder(home)) return edit::WithTrailingSeparator(home);
     return programFolder;
 }
 

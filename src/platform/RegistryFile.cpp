@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "config/AsciiCase.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserFolders.h"
 
 namespace tkx::platform {
 namespace {
@@ -196,17 +196,7 @@ std::string RegistryFile::Text() const {
     return text;
 }
 
-std::string SettingsFilePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (config && *config) {
-        folder = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = std::string(home ? home : "") + "/.config";
-    }
-    return folder + "/Varnex/TKX40G.reg";
-}
+std::string SettingsFilePath() { return ConfigHome() + "/Varnex/TKX40G.reg"; }
 
 RegistryFile ReadSettingsFile(const std::string& path) {
     const ReadResult file = ReadWholeFile(path, kMaxSettingsFileSize);

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/FileIo.h"
+#include "platform/UserFolders.h"
 
 // The journal goes straight to the system, not through CurrentFileSystem(): it is no part of the
 // write it records, and a fault put in for that write must not reach it.
@@ -61,17 +61,8 @@ int OpenJournal(const std::string& journal) {
 }  // namespace
 
 std::string JournalPath() {
-    // Relative folders in the XDG variables are to be ignored.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string folder;
-    if (state != nullptr && state[0] == '/') {
-        folder = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/') return {};
-        folder = std::string(home) + "/.local/state";
-    }
-    return folder + "/Varnex/tkx40cfg.log";
+    const std::string folder = StateHome();
+    return folder.empty() ? std::string() : folder + "/Varnex/tkx40cfg.log";
 }
 
 std::string JournalLine(const JournalEntry& entry, std::time_t when) {
