@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <vector>
 
 namespace tkx::bench {
@@ -18,8 +19,10 @@ inline double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The seconds a piece of work took: its own figure where it gives one, else its time measured here.
 template <class Work>
 double SecondsOf(Work& work) {
+    if constexpr (std::is_same_v<decltype(work()), double>) return work();
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,12 +1,15 @@
 // Process start to the main window shown: tkx40cfg against a bare Qt window program of the same
-// size built the same way, side by side, and the peak memory of both. Offscreen by default; with
-// TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under xvfb-run) on an X server, where "shown"
-// means the window was mapped.
+// size built the same way, side by side, and the peak memory of both. Each program prints the
+// moment its window first reached the screen (its first expose) and quits; the time counts from
+// just before the start to that moment, so the two programs' teardowns are left out. Offscreen by
+// default; with TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under xvfb-run) on an X server,
+// where the first expose follows the window's mapping.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PairedRatio.h"
 #include "Processes.h"
@@ -27,24 +30,30 @@ void EnterEmptyFolder() {
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
 }
 
-void StartToShown(benchmark::State& state) {
+// Against the bare window, or with `baselineArgument` "--label" against the bare window with one
+// caption.
+void StartToShown(benchmark::State& state, const char* baselineArgument) {
     const char* platform = std::getenv("TKX40_BENCH_PLATFORM");
     ::setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     ::setenv("TKX40_QUIT_WHEN_SHOWN", "1", 1);
     EnterEmptyFolder();
+    std::vector<std::string> baseline{BARE_WINDOW_PATH};
+    if (*baselineArgument != '\0') baseline.emplace_back(baselineArgument);
     long oursKiB = 0, bareKiB = 0;
     bool ok = true;
     tkx::bench::ReportPairedRatio(
         state,
         [&] {
-            const auto run = RunProgram({TKX40CFG_PATH});
+            const auto run = RunProgram({TKX40CFG_PATH}, true);
             ok = ok && run.ok;
             oursKiB = std::max(oursKiB, run.peakKiB);
+            return run.shownSeconds;
         },
         [&] {
-            const auto run = RunProgram({BARE_WINDOW_PATH});
+            const auto run = RunProgram(baseline, true);
             ok = ok && run.ok;
             bareKiB = std::max(bareKiB, run.peakKiB);
+            return run.shownSeconds;
         });
     if (!ok) state.SkipWithError("a program failed");
     state.counters["memory_ratio"] = bareKiB ? static_cast<double>(oursKiB) / bareKiB : 0;
@@ -52,6 +61,13 @@ void StartToShown(benchmark::State& state) {
     state.counters["baseline_peak_MiB"] = bareKiB / 1024.0;
 }
 
-BENCHMARK(StartToShown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(StartToShown, bare, "")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(StartToShown, bare_with_a_label, "--label")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

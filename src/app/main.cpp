@@ -1,7 +1,6 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include "export/Commands.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/ShownMark.h"
 #include "toolkit/Translation.h"
 #include "ui/MainWindow.h"
 
@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     tkx::ui::MainWindow window(arguments);
     tkx::exporting::AttachCommands(window);
     window.show();
-    // For the start-up benchmark: end as soon as the window has been shown.
-    if (HasVar("TKX40_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
+    tkx::toolkit::QuitOnceShownIfAsked(window);
     return QApplication::exec();
 }

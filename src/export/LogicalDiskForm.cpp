@@ -38,7 +38,7 @@ LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges
     : QDialog(owner), source_(std::move(disks)), changesFd_(changes.fd) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("Выбор диска устройства:"));
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, {366, 230});
 
     list_ = new QListWidget(this);

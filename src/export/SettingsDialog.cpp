@@ -153,7 +153,7 @@ Config_Form::Config_Form(QWidget* owner, const edit::TParamWork& settings)
     : QDialog(owner), shown_(settings) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("Настройки программы"));
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, kClientSize);
     Build();
     Fill(settings);

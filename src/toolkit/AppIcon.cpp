@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace tkx::toolkit {
 
@@ -19,6 +22,14 @@ int SizeOfIconFile(const QString& name) {
     return dash < 0 || dot < dash ? 0 : name.mid(dash + 1, dot - dash - 1).toInt();
 }
 
+// Read as PNG, said outright: a reader left to guess the format loads every image format plugin
+// of the toolkit to ask each of them first.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 }  // namespace
 
 void InstallApplicationIcon() {
@@ -28,7 +39,7 @@ void InstallApplicationIcon() {
     for (const QString& file : sizes.entryList(QDir::Files)) {
         const int side = SizeOfIconFile(file);
         if (side > 0 && side <= kLargestWindowIcon) {
-            icon.addFile(sizes.filePath(file), QSize(side, side));
+            icon.addPixmap(QPixmap::fromImage(ReadPng(sizes.filePath(file))));
         }
     }
     QApplication::setWindowIcon(icon);

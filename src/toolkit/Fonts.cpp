@@ -1,5 +1,6 @@
 #include "toolkit/Fonts.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
@@ -15,32 +16,53 @@ namespace {
 
 constexpr int kProbePixelSize = 100;
 
-// Cell height of the face at the probe size; the same for every size of a scalable face.
-double CellHeightAtProbe(const QString& family, unsigned style) {
-    static QHash<QString, double> cache;
+QFont::StyleHint HintFor(const QString& family) {
+    return family == kCourierNew ? QFont::TypeWriter : QFont::SansSerif;
+}
+
+// The face the platform shows for a family in one style, and its cell height at the probe size
+// (the same for every size of a scalable face). Where the family is an alias (Arial, where only its
+// metric twin is installed), the font database searches the substitutes every time a size or
+// style of it is first asked for, the costliest part of loading a font; the family it finds the
+// first time is asked for by its own name from then on, which gives the same faces.
+struct Face {
+    QString family;
+    double cellAtProbe;
+};
+
+const Face& FaceOf(const QString& family, unsigned style) {
+    static QHash<QString, QString> shownFamilies;
+    static QHash<QString, Face> faces;
     const QString key = family + QString::number(style & (Bold | Italic));
-    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-    QFont probe(family);
+    if (const auto it = faces.constFind(key); it != faces.constEnd()) return *it;
+    QFont probe(shownFamilies.value(family, family));
+    probe.setStyleHint(HintFor(family));
     probe.setPixelSize(kProbePixelSize);
     probe.setBold((style & Bold) != 0);
     probe.setItalic((style & Italic) != 0);
     const double cell = QFontMetricsF(probe).height();
-    cache.insert(key, cell > 0 ? cell : kProbePixelSize);
-    return cache.value(key);
+    if (!shownFamilies.contains(family)) {
+        const QString shown = QFontInfo(probe).family();
+        shownFamilies.insert(family, shown.isEmpty() ? family : shown);
+    }
+    return *faces.insert(key, {shownFamilies.value(family), cell > 0 ? cell : kProbePixelSize});
 }
 
 }  // namespace
 
 QFont FontByHeight(const QString& family, int height, unsigned style) {
-    QFont font(family);
-    font.setStyleHint(family == kCourierNew ? QFont::TypeWriter : QFont::SansSerif);
+    const Face& face = FaceOf(family, style);
+    QFont font(face.family);
+    font.setStyleHint(HintFor(family));
     font.setBold((style & Bold) != 0);
     font.setItalic((style & Italic) != 0);
     font.setUnderline((style & Underline) != 0);
-    const double scale = kProbePixelSize / CellHeightAtProbe(family, style);
+    const double scale = kProbePixelSize / face.cellAtProbe;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * scale))));
     return font;
 }
+
+QFont WindowFont(const QString& family) { return QFont(FaceOf(family, Bold).family); }
 
 int ShownWidth(const QFontMetrics& metrics, const QString& text) {
     return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
@@ -100,13 +122,19 @@ Measured Measure(const QFontMetricsF& metrics, const QString& text) {
     return {advance, std::max(0.0, metrics.boundingRect(text).right() - advance), text.size()};
 }
 
-// Captions measured once, at the font's own size and without letter spacing.
+// The face at the probe size, without letter spacing: the size its cell height was measured at,
+// so measuring there loads no other size of the face.
+QFont AtProbeSize(QFont font) {
+    font.setPixelSize(kProbePixelSize);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return font;
+}
+
+// Captions measured once, at the probe size.
 class CaptionEstimates {
 public:
-    CaptionEstimates(QFont font, const std::vector<CaptionPlace>& captions)
-        : size_(font.pixelSize()) {
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        const QFontMetricsF metrics(font);
+    CaptionEstimates(const QFont& font, const std::vector<CaptionPlace>& captions) {
+        const QFontMetricsF metrics(AtProbeSize(font));
         for (const auto& [caption, width] : captions) {
             captions_.emplace_back(width, Measure(metrics, caption));
         }
@@ -122,8 +150,7 @@ public:
     }
 
 protected:
-    double Scale(int size) const { return static_cast<double>(size) / size_; }
-    int size_;
+    static double Scale(int size) { return static_cast<double>(size) / kProbePixelSize; }
 
 private:
     std::vector<std::pair<int, Measured>> captions_;
@@ -132,11 +159,10 @@ private:
 // The colon prefixes of the groups as well.
 class ColonEstimates : public CaptionEstimates {
 public:
-    ColonEstimates(QFont font, const std::vector<ColonGroup>& groups,
+    ColonEstimates(const QFont& font, const std::vector<ColonGroup>& groups,
                    const std::vector<CaptionPlace>& captions)
         : CaptionEstimates(font, captions) {
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(AtProbeSize(font));
         for (const ColonGroup& group : groups) {
             auto& measured = prefixes_.emplace_back();
             for (const ColonPlace& place : group) {

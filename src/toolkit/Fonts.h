@@ -22,6 +22,9 @@ enum FontStyle : unsigned {
 // the layouts use; the font's pixel size is derived from the face's own proportions.
 QFont FontByHeight(const QString& family, int height, unsigned style = Regular);
 
+// The family at the default size and weight, for the texts a window's controls inherit.
+QFont WindowFont(const QString& family);
+
 // A caption and the width it has to fit in.
 using CaptionPlace = std::pair<QString, int>;
 

@@ -65,7 +65,7 @@ DialogSetKeyConfig::DialogSetKeyConfig(QWidget* owner, std::string& lastEntered)
     : QDialog(owner), lastEntered_(lastEntered) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("Задание ключа шифрования файла конфигурации"));
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, kClientSize);
     move(kScreenPosition);
 

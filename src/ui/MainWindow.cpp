@@ -97,7 +97,7 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
     config::ReadConfiguration(lexer_, std::string(), record_);
 
     setWindowTitle(BaseTitle());
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, kMainClientSize);
     identifierTimer_.setInterval(kIdentifierReadIntervalMs);
 

@@ -89,7 +89,7 @@ void ShowWhole(QDialog& window, QLabel& label, const QString& text) {
 EErrorMessage_Form::EErrorMessage_Form(QWidget* owner) : QDialog(owner) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("FormErrorMessage2"));
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, {734, 320});
     Caption(this, "Ошибка:", {8, 8}, 89, kErrorCaptionColour);
     error_ = Label(this, "errorText", {8, 32, 721, 97}, FontByHeight(kArial, 28, Bold | Italic));
@@ -112,7 +112,7 @@ void EErrorMessage_Form::ShowError(const std::string& error, const std::string& 
 OkMessage_Form::OkMessage_Form(QWidget* owner) : QDialog(owner) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("OkMessage"));
-    setFont(QFont(kArial));
+    setFont(toolkit::WindowFont(kArial));
     toolkit::FixClientSize(*this, {617, 286});
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kConfirmationBackground);
