@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Finished {
     bool ok = false;          // started and exited with 0
     long peakKiB = 0;         // the largest resident set it had
     double shownSeconds = 0;  // from just before its start to the "shown" time it printed
+    long shownKiB = 0;        // the resident memory it printed with it
 };
 
 inline double MonotonicSeconds() {
@@ -29,8 +31,9 @@ inline double MonotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// With `readShown`, the program's standard output is read for a line "shown NANOSECONDS" (the
-// monotonic clock when its window reached the screen); otherwise it goes to /dev/null.
+// With `readShown`, the program's standard output is read for a line "shown NANOSECONDS KIB" (the
+// monotonic clock when its window reached the screen, and its resident memory then); otherwise it
+// goes to /dev/null.
 inline Finished RunProgram(const std::vector<std::string>& args, bool readShown = false) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -63,7 +66,10 @@ inline Finished RunProgram(const std::vector<std::string>& args, bool readShown 
     if (::wait4(pid, &status, 0, &usage) != pid) return {};
     Finished finished{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
     if (const std::size_t at = printed.find("shown "); at != std::string::npos) {
-        finished.shownSeconds = std::stod(printed.substr(at + 6)) / 1e9 - start;
+        std::istringstream fields(printed.substr(at + 6));
+        double nanoseconds = 0;
+        fields >> nanoseconds >> finished.shownKiB;
+        finished.shownSeconds = nanoseconds / 1e9 - start;
     } else if (readShown) {
         finished.ok = false;
     }

@@ -1,9 +1,9 @@
 // Process start to the main window shown: tkx40cfg against a bare Qt window program of the same
-// size built the same way, side by side, and the peak memory of both. Each program prints the
-// moment its window first reached the screen (its first expose) and quits; the time counts from
-// just before the start to that moment, so the two programs' teardowns are left out. Offscreen by
-// default; with TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under xvfb-run) on an X server,
-// where the first expose follows the window's mapping.
+// size built the same way, side by side, and the memory of both: idle (resident when shown) and
+// peak. Each program prints the moment its window first reached the screen (its first expose) and
+// quits; the time counts from just before the start to that moment, so the two programs' teardowns
+// are left out. Offscreen by default; with TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under
+// xvfb-run) on an X server, where the first expose follows the window's mapping.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,6 +40,7 @@ void StartToShown(benchmark::State& state, const char* baselineArgument) {
     std::vector<std::string> baseline{BARE_WINDOW_PATH};
     if (*baselineArgument != '\0') baseline.emplace_back(baselineArgument);
     long oursKiB = 0, bareKiB = 0;
+    std::vector<double> oursIdleKiB, bareIdleKiB;
     bool ok = true;
     tkx::bench::ReportPairedRatio(
         state,
@@ -47,15 +48,24 @@ void StartToShown(benchmark::State& state, const char* baselineArgument) {
             const auto run = RunProgram({TKX40CFG_PATH}, true);
             ok = ok && run.ok;
             oursKiB = std::max(oursKiB, run.peakKiB);
+            oursIdleKiB.push_back(static_cast<double>(run.shownKiB));
             return run.shownSeconds;
         },
         [&] {
             const auto run = RunProgram(baseline, true);
             ok = ok && run.ok;
             bareKiB = std::max(bareKiB, run.peakKiB);
+            bareIdleKiB.push_back(static_cast<double>(run.shownKiB));
             return run.shownSeconds;
         });
     if (!ok) state.SkipWithError("a program failed");
+    // Idle: resident when the window has just reached the screen (medians); peak: the most either
+    // held at any time, its teardown included.
+    const double oursIdle = tkx::bench::Median(oursIdleKiB);
+    const double bareIdle = tkx::bench::Median(bareIdleKiB);
+    state.counters["idle_memory_ratio"] = bareIdle > 0 ? oursIdle / bareIdle : 0;
+    state.counters["ours_idle_MiB"] = oursIdle / 1024;
+    state.counters["baseline_idle_MiB"] = bareIdle / 1024;
     state.counters["memory_ratio"] = bareKiB ? static_cast<double>(oursKiB) / bareKiB : 0;
     state.counters["ours_peak_MiB"] = oursKiB / 1024.0;
     state.counters["baseline_peak_MiB"] = bareKiB / 1024.0;
