@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 
 #include "edit/ProgramSettings.h"
@@ -29,11 +30,15 @@ protected:
 const QColor kReadingColour{255, 0, 0};
 const QColor kAllReadColour{0, 0, 128};
 
-// File names in the folder's own encoding (as QFile::decodeName, without its copy of the bytes).
+// File names are decoded as QFile::decodeName does, without its copy of the bytes; a name in
+// plain ASCII, the common case, reads the same in any such encoding and takes the quick way.
 QString ColumnText(const edit::ListEntry& entry, int column) {
     const std::string& text = entry.ColumnText(column);
     const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
-    return column == 2 ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
+    if (column != 2) return QString::fromUtf8(bytes);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QString::fromLocal8Bit(bytes);
 }
 
 // A row of the list keeps its three texts and nothing else: a plain item keeps a list of
