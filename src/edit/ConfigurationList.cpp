@@ -4,10 +4,11 @@
 
 namespace tkx::edit {
 
-std::string ListEntry::ColumnText(int column) const {
+const std::string& ListEntry::ColumnText(int column) const {
+    static const std::string kEncrypted = "+", kPlain = " ";
     switch (column) {
         case 0:
-            return encrypted ? "+" : " ";
+            return encrypted ? kEncrypted : kPlain;
         case 1:
             return identifier;
         default:

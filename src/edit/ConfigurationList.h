@@ -22,8 +22,8 @@ struct ListEntry {
     std::string identifier{kUnreadIdentifier};  // display form
     std::string fileName;                       // without the folder
 
-    // Column 0 "+" or a blank, 1 the identifier, 2 the file name.
-    std::string ColumnText(int column) const;
+    // Column 0 "+" or a blank, 1 the identifier, 2 the file name; valid while the entry is.
+    const std::string& ColumnText(int column) const;
 };
 
 // No sort column at first; the first click on a column sorts it descending.

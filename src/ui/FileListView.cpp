@@ -1,12 +1,13 @@
 #include "ui/FileListView.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
+#include <array>
 
 #include "edit/ProgramSettings.h"
 
@@ -29,10 +30,46 @@ protected:
 const QColor kReadingColour{255, 0, 0};
 const QColor kAllReadColour{0, 0, 128};
 
+// File names are decoded as QFile::decodeName does, without its copy of the bytes; a name in
+// plain ASCII, the common case, reads the same in any such encoding and takes the quick way.
 QString ColumnText(const edit::ListEntry& entry, int column) {
-    const std::string text = entry.ColumnText(column);
-    return column == 2 ? QFile::decodeName(text.c_str()) : QString::fromStdString(text);
+    const std::string& text = entry.ColumnText(column);
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+    if (column != 2) return QString::fromUtf8(bytes);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QString::fromLocal8Bit(bytes);
 }
+
+// A row of the list keeps its three texts and nothing else: a plain item keeps a list of
+// values and a list of variants per column, built and freed again for each of many rows. It
+// answers and takes the texts as a plain item does.
+class ListRow final : public QTreeWidgetItem {
+public:
+    explicit ListRow(std::array<QString, edit::kListColumns> texts) : texts_(std::move(texts)) {}
+
+    QVariant data(int column, int role) const override {
+        if (!IsText(column, role)) return QTreeWidgetItem::data(column, role);
+        return texts_[static_cast<std::size_t>(column)];
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (!IsText(column, role)) return QTreeWidgetItem::setData(column, role, value);
+        QString text = value.toString();
+        QString& shown = texts_[static_cast<std::size_t>(column)];
+        if (shown == text) return;
+        shown = std::move(text);
+        emitDataChanged();
+    }
+
+private:
+    static bool IsText(int column, int role) {
+        return (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
+               column < edit::kListColumns;
+    }
+
+    std::array<QString, edit::kListColumns> texts_;
+};
 
 }  // namespace
 
@@ -98,12 +135,20 @@ void FileListView::Fill() {
     list->clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(entries_.size()));
+    // A text the row above has in the same column is shared with it, not converted again: the
+    // marks and the identifiers not read yet repeat down a long list.
+    std::array<const std::string*, edit::kListColumns> lastBytes{};
+    std::array<QString, edit::kListColumns> texts;
     for (const edit::ListEntry& entry : entries_) {
-        QStringList texts;
         for (int column = 0; column < edit::kListColumns; ++column) {
-            texts.push_back(ColumnText(entry, column));
+            const auto c = static_cast<std::size_t>(column);
+            const std::string& bytes = entry.ColumnText(column);
+            if (lastBytes[c] == nullptr || *lastBytes[c] != bytes) {
+                texts[c] = ColumnText(entry, column);
+            }
+            lastBytes[c] = &bytes;
         }
-        rows.push_back(new QTreeWidgetItem(texts));
+        rows.push_back(new ListRow(texts));
     }
     list->addTopLevelItems(rows);
     firstUnread_ = 0;

@@ -611,6 +611,16 @@ TEST_F(FileListTest, EscAndAFailedEncryptedOpenKeepWhatWasThere) {
     EXPECT_EQ(Text("identifierField"), "1000-0000-0000");
 }
 
+TEST_F(FileListTest, NamesBeyondAsciiAreShownDecodedAndSortedByTheirBytes) {
+    WriteFile(dir_ / "cfg/Объект.ini", "gi-1\r\n");
+    WriteFile(dir_ / "cfg/zeta.ini", "gi-2\r\n");
+    Start();
+    EnterList();
+    ClickHeader(2);
+    EXPECT_EQ(ListColumn(2), (std::vector<std::string>{"Объект.ini", "zeta.ini"}));
+    EXPECT_EQ(ListColumn(1), (std::vector<std::string>{"1000-0000-0000", "2000-0000-0000"}));
+}
+
 TEST_F(FileListTest, AnEmptyFolder) {
     Start();
     EnterList();
