@@ -1,6 +1,8 @@
 // libFuzzer target: the identifier the configuration list reads, from an encrypted file's first
 // 100 bytes and from a plain file's text. Whatever the bytes, the list shows "XXXX-XXXX-XXXX" in
-// hexadecimal digits.
+// hexadecimal digits; the list's own read of a plain text (one scratch record kept over all
+// inputs) gives what a fresh record gives, and its identifier form what the masked field's rule
+// gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,7 +10,10 @@
 
 #include "config/ConfigReader.h"
 #include "config/EncryptedFile.h"
+#include "edit/CharSet.h"
+#include "edit/FormatField.h"
 #include "edit/ListIdentifier.h"
+#include "platform/ConfigurationFolder.h"
 
 using namespace tkx;
 
@@ -35,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config::TLexPipe lexer;
     config::T_GK_OKM_Command record;
     config::ReadConfiguration(lexer, std::string(bytes), record);
-    if (!IsListForm(edit::ListIdentifier(record.At(config::Item::Identifier).Text[0]))) {
-        std::abort();
-    }
+    const std::string& identifier = record.At(config::Item::Identifier).Text[0];
+    if (!IsListForm(edit::ListIdentifier(identifier))) std::abort();
+
+    static platform::ScratchReader scratch;
+    if (platform::PlainTextIdentifier(std::string(bytes), scratch) != identifier) std::abort();
+    std::string formatted(bytes);
+    edit::FormatField(formatted, {edit::HexDigits(), '-', '0', 4, 12}, true);
+    if (edit::ListIdentifier(std::string(bytes)) != formatted) std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -395,6 +396,25 @@ int Id(const Arguments& args, Streams io) {
     return ExitOk;
 }
 
+// The first eight bytes of a file name as a big-endian number, bytes past its end as 0: an order
+// of these heads is the byte order of the names wherever they differ (a name holds no 0 byte).
+std::uint64_t NameHead(const std::string& name) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return head;
+}
+
+// A list entry sorted by its file name's bytes; the heads settle most comparisons.
+struct ByName {
+    std::uint64_t head;
+    const edit::ListEntry* entry;
+    bool operator<(const ByName& other) const {
+        return head != other.head ? head < other.head : entry->fileName < other.entry->fileName;
+    }
+};
+
 // The configuration list of a folder: encrypted files first, then plain ones, each group by the
 // bytes of the file name; every identifier read. A name is escaped as `ls -b` does, so that each
 // entry stays one line of three columns.
@@ -420,17 +440,23 @@ int List(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     // The entries stay where they are; their order is sorted, and the lines go out in one write.
-    std::vector<const edit::ListEntry*> order;
+    // The scan gives the encrypted files first, then the plain ones: each group is sorted on its
+    // own (names within a group all differ).
+    std::vector<ByName> order;
     order.reserve(entries.size());
-    for (const edit::ListEntry& entry : entries) order.push_back(&entry);
-    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        if (a->encrypted != b->encrypted) return a->encrypted;
-        return a->fileName < b->fileName;
-    });
+    for (const edit::ListEntry& entry : entries)
+        order.push_back({NameHead(entry.fileName), &entry});
+    const auto firstPlain = std::partition_point(
+        order.begin(), order.end(), [](const ByName& item) { return item.entry->encrypted; });
+    std::sort(order.begin(), firstPlain);
+    std::sort(firstPlain, order.end());
     std::string lines;
-    for (const edit::ListEntry* entry : order) {
-        lines += entry->ColumnText(0) + "\t" + entry->identifier + "\t" +
-                 EscapedFileName(entry->fileName) + "\n";
+    for (const auto& [head, entry] : order) {
+        lines += entry->encrypted ? "+\t" : " \t";
+        lines += entry->identifier;
+        lines += '\t';
+        lines += EscapedFileName(entry->fileName);
+        lines += '\n';
     }
     io.out << lines;
     return ExitOk;

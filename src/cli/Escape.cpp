@@ -1,5 +1,7 @@
 #include "cli/Escape.h"
 
+#include <algorithm>
+
 namespace tkx::cli {
 namespace {
 
@@ -67,6 +69,11 @@ std::string Escaped(std::string_view text, Special special) {
 }  // namespace
 
 std::string EscapedFileName(std::string_view name) {
+    // Printable ASCII but the backslash goes as it is: most names need no walk.
+    if (std::all_of(name.begin(), name.end(),
+                    [](unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
+        return std::string(name);
+    }
     return Escaped(name, [](std::string& out, unsigned char c) {
         static constexpr std::string_view kLetters = "abtnvfr";  // codes 7 to 13
         if (c == '\\') {

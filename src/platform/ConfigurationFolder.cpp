@@ -17,6 +17,15 @@
 namespace tkx::platform {
 namespace {
 
+using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+// The open folder; none on an error (then put into `error`).
+Folder OpenFolder(const std::string& folder, int* error) {
+    Folder dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir && error) *error = errno;
+    return dir;
+}
+
 // The next entry of the folder; nothing at its end or on an error (then put into `error`).
 const dirent* ReadEntry(DIR* dir, int* error) {
     errno = 0;
@@ -25,70 +34,106 @@ const dirent* ReadEntry(DIR* dir, int* error) {
     return entry;
 }
 
-}  // namespace
-
-ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error) {
-    ConfigurationFiles files;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
-                                                  ::closedir);
-    if (!dir) {
-        if (error) *error = errno;
-        return files;
-    }
-    while (const dirent* entry = ReadEntry(dir.get(), error)) {
+// One pass over the open folder: `found(name, encrypted, listedAs)` for every regular file (links
+// followed) whose name ends in ".cry" or ".ini", letter case aside.
+template <class Found>
+void EachConfigurationFile(DIR* dir, int* error, Found found) {
+    while (const dirent* entry = ReadEntry(dir, error)) {
         const std::string_view name = entry->d_name;
-        std::vector<std::string>* kind = config::EndsWithIgnoringCase(name, ".cry")
-                                             ? &files.encrypted
-                                         : config::EndsWithIgnoringCase(name, ".ini") ? &files.plain
-                                                                                      : nullptr;
-        if (kind == nullptr) continue;
+        const bool encrypted = config::EndsWithIgnoringCase(name, ".cry");
+        if (!encrypted && !config::EndsWithIgnoringCase(name, ".ini")) continue;
         // The folder's listing tells a regular file from others where the file system knows;
         // a link (followed) or an unknown type is asked for, relative to the folder.
         bool regular = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            regular =
-                ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        if (regular) kind->emplace_back(name);
+        if (regular) {
+            found(name, encrypted,
+                  entry->d_type == DT_REG ? ListedAs::File : ListedAs::LookedAtFile);
+        }
     }
+}
+
+// The entry's identifier from what was read of its file: an encrypted file's first bytes or a
+// plain file's whole text (nothing when the file was unreadable or refused).
+void SetIdentifier(edit::ListEntry& entry, std::string read, ScratchReader& scratch) {
+    const std::string identifier = entry.encrypted
+                                       ? config::IdentifierOf(read).value_or(std::string())
+                                       : PlainTextIdentifier(std::move(read), scratch);
+    entry.identifier = edit::ListIdentifier(identifier);
+    entry.read = true;
+}
+
+}  // namespace
+
+// The reader only ever stores into the record, the identifier's slot among the others, so that
+// slot alone is set back to its default: the other slots hold whatever earlier texts left there.
+std::string PlainTextIdentifier(std::string text, ScratchReader& scratch) {
+    config::TCommand& slot = scratch.record.At(config::Item::Identifier);
+    slot.Reset();
+    scratch.lexer.Load(std::move(text));
+    config::Parse(scratch.lexer, scratch.record);
+    return slot.Text[0];
+}
+
+ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error) {
+    ConfigurationFiles files;
+    const Folder dir = OpenFolder(folder, error);
+    if (!dir) return files;
+    EachConfigurationFile(dir.get(), error,
+                          [&files](std::string_view name, bool encrypted, ListedAs) {
+                              (encrypted ? files.encrypted : files.plain).emplace_back(name);
+                          });
     return files;
 }
 
 void ReadListIdentifier(edit::ListEntry& entry, const std::string& folder, ScratchReader& scratch) {
     const std::string path = edit::JoinPath(folder, entry.fileName);
-    std::string identifier;
-    if (entry.encrypted) {
-        identifier = config::IdentifierOf(ReadFileStart(path, config::kIdentifierReadLimit).data)
-                         .value_or(std::string());
-    } else {
-        // A file that is refused (too large, not a regular file) reads as unreadable.
-        scratch.record.ResetToDefaults();
-        config::ReadConfiguration(scratch.lexer, ReadWholeFile(path).data, scratch.record);
-        identifier = scratch.record.At(config::Item::Identifier).Text[0];
-    }
-    entry.identifier = edit::ListIdentifier(identifier);
-    entry.read = true;
+    SetIdentifier(entry,
+                  entry.encrypted ? ReadFileStart(path, config::kIdentifierReadLimit).data
+                                  : ReadWholeFile(path).data,
+                  scratch);
 }
 
 std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
                                                      ScratchReader& scratch, std::size_t readAtOnce,
                                                      int* error) {
     std::vector<edit::ListEntry> entries;
-    ConfigurationFiles files = ListConfigurationFiles(folder, error);
-    entries.reserve(files.encrypted.size() + files.plain.size());
-    for (const bool encrypted : {true, false}) {
-        for (std::string& name : encrypted ? files.encrypted : files.plain) {
+    const Folder dir = OpenFolder(folder, error);
+    if (!dir) return entries;
+    struct Found {
+        std::string name;
+        ListedAs listed;
+    };
+    std::vector<Found> encrypted, plain;
+    EachConfigurationFile(
+        dir.get(), error, [&](std::string_view name, bool isEncrypted, ListedAs listed) {
+            (isEncrypted ? encrypted : plain).push_back({std::string(name), listed});
+        });
+    // The first identifiers are read while the listing is fresh: by name in the open folder.
+    const int folderFd = ::dirfd(dir.get());
+    entries.reserve(encrypted.size() + plain.size());
+    for (const bool isEncrypted : {true, false}) {
+        for (Found& found : isEncrypted ? encrypted : plain) {
             edit::ListEntry entry;
-            entry.encrypted = encrypted;
-            entry.fileName = std::move(name);
-            if (entries.size() < readAtOnce) ReadListIdentifier(entry, folder, scratch);
+            entry.encrypted = isEncrypted;
+            if (entries.size() < readAtOnce) {
+                SetIdentifier(entry,
+                              isEncrypted
+                                  ? ReadListedFileStart(folderFd, found.name, found.listed,
+                                                        config::kIdentifierReadLimit)
+                                        .data
+                                  : ReadListedWholeFile(folderFd, found.name, found.listed).data,
+                              scratch);
+            }
+            entry.fileName = std::move(found.name);
             entries.push_back(std::move(entry));
         }
     }
     return entries;
 }
-
 int ReadNextIdentifiers(std::vector<edit::ListEntry>& entries, const std::string& folder,
                         ScratchReader& scratch, int limit, std::size_t* from) {
     int read = 0;

@@ -21,11 +21,16 @@ struct ConfigurationFiles {
 };
 ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error = nullptr);
 
-// The list's own record and lexer for reading plain files.
+// The list's own record and lexer for reading plain files. Only the identifier's slot is set back
+// before each file, so the record's other slots mean nothing.
 struct ScratchReader {
     config::T_GK_OKM_Command record;
     config::TLexPipe lexer;
 };
+
+// The identifier text of a plain configuration text, as a fresh record read from it (reset to
+// defaults, then read) holds it, whatever the scratch record held before.
+std::string PlainTextIdentifier(std::string text, ScratchReader& scratch);
 
 // Reads the entry's identifier: from an encrypted file's plain header, or from a plain file's
 // text. A file that cannot be read shows "0000-0000-0000". The entry counts as read.

@@ -59,15 +59,15 @@ int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
     return result;
 }
 
-// Reads an open file until its end or `limit` bytes; 0 or the errno of the failing call. The
-// buffer grows with what arrives, from the size the file claims, so that a small file never costs
-// the whole limit.
+// Reads an open file until its end or `limit` bytes, after what `data` holds already; 0 or the
+// errno of the failing call. The buffer grows with what arrives, from the size the file claims,
+// so that a small file never costs the whole limit.
 int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::size_t expected, std::string& data) {
     constexpr std::size_t kChunk = 64 * 1024;
-    std::size_t done = 0;
+    std::size_t done = data.size();
     // One byte more than the file's size, so that the end is seen in the next read: a buffer no
     // larger than the file, whose filling would otherwise cost more than reading a small file.
-    data.resize(std::min(limit, expected + 1));
+    data.resize(std::max(done, std::min(limit, expected + 1)));
     while (done < limit) {
         if (done == data.size()) data.resize(std::min(limit, data.size() + kChunk));
         const ssize_t n = fs.Read(fd, data.data() + done, data.size() - done);
@@ -88,6 +88,65 @@ enum class ReadMode { Whole, Start, FromMedium };
 ReadResult Refused(ReadStatus status) { return {{}, status, 0}; }
 ReadResult FailedRead(int error) { return {{}, ReadStatus::Failed, error}; }
 
+// The first piece of a file that its folder's listing gave as a regular file: as large as any
+// configuration text, so that only a file that fills it needs to be looked at.
+constexpr std::size_t kFirstPiece = 4096;
+
+// Reads the open file. It is looked at first, so that only a regular file is read and a whole one
+// larger than the limit is refused unread; with `lookOnlyIfLarge`, a first piece is read before
+// and the file is looked at only when it fills that piece.
+ReadResult ReadOpen(FileSystem& fs, int fd, std::size_t limit, ReadMode mode,
+                    bool lookOnlyIfLarge) {
+    const std::size_t readLimit = mode == ReadMode::Start ? limit : limit + 1;
+    ReadResult result;
+    if (lookOnlyIfLarge) {
+        // Read into a buffer of its own, so that the text's is no larger than what arrived.
+        const std::size_t first = std::min(readLimit, kFirstPiece);
+        char piece[kFirstPiece];
+        std::size_t done = 0;
+        while (done < first) {
+            const ssize_t n = fs.Read(fd, piece + done, first - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return FailedRead(errno);
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        result.data.assign(piece, done);
+        if (done < first || first == readLimit) {
+            if (mode != ReadMode::Start && result.data.size() > limit) {
+                return Refused(ReadStatus::TooLarge);
+            }
+            return result;
+        }
+    }
+    struct stat st {};
+    if (fs.StatOpen(fd, st) != 0) return FailedRead(errno);
+    if (!S_ISREG(st.st_mode)) return Refused(ReadStatus::NotAFile);
+    if (mode == ReadMode::Whole && static_cast<std::size_t>(st.st_size) > limit) {
+        return Refused(ReadStatus::TooLarge);
+    }
+    if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) return FailedRead(errno);
+    if (const int error =
+            ReadUpTo(fs, fd, readLimit, static_cast<std::size_t>(st.st_size), result.data);
+        error != 0) {
+        return FailedRead(error);
+    }
+    if (mode != ReadMode::Start && result.data.size() > limit) {
+        // It grew while it was read, or it is a file whose size the system does not tell.
+        return Refused(ReadStatus::TooLarge);
+    }
+    return result;
+}
+
+// Closes a file that was read; a failed close fails a read from the medium.
+ReadResult Closed(FileSystem& fs, int fd, ReadResult result, ReadMode mode) {
+    if (fs.Close(fd) != 0 && result.ok() && mode == ReadMode::FromMedium) {
+        result = FailedRead(errno);
+    }
+    if (!result.ok()) result.data.clear();
+    return result;
+}
+
 ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
     FileSystem& fs = CurrentFileSystem();
     // Looked at before it is opened, so that no device is ever opened; and once more after,
@@ -97,28 +156,21 @@ ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
     if (!S_ISREG(st.st_mode)) return Refused(ReadStatus::NotAFile);
     const int fd = fs.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) return FailedRead(errno);
-    ReadResult result;
-    if (fs.StatOpen(fd, st) != 0) {
-        result = FailedRead(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        result = Refused(ReadStatus::NotAFile);
-    } else if (mode == ReadMode::Whole && static_cast<std::size_t>(st.st_size) > limit) {
-        result = Refused(ReadStatus::TooLarge);
-    } else if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) {
-        result = FailedRead(errno);
-    } else if (const int error = ReadUpTo(fs, fd, mode == ReadMode::Start ? limit : limit + 1,
-                                          static_cast<std::size_t>(st.st_size), result.data);
-               error != 0) {
-        result = FailedRead(error);
-    } else if (mode != ReadMode::Start && result.data.size() > limit) {
-        // It grew while it was read, or it is a file whose size the system does not tell.
-        result = Refused(ReadStatus::TooLarge);
-    }
-    if (fs.Close(fd) != 0 && result.ok() && mode == ReadMode::FromMedium) {
-        result = FailedRead(errno);
-    }
-    if (!result.ok()) result.data.clear();
-    return result;
+    return Closed(fs, fd, ReadOpen(fs, fd, limit, mode, false), mode);
+}
+
+// A file of an open folder whose listing was the look before opening. A name listed as a
+// regular file is opened without following a link, so that nothing but a regular file or a
+// FIFO (read without waiting) can be behind it, even if the name was given to another file
+// since; it is looked at only when it turns out larger than a configuration text.
+ReadResult ReadListed(int folder, const std::string& name, ListedAs listed, std::size_t limit,
+                      ReadMode mode) {
+    FileSystem& fs = CurrentFileSystem();
+    const bool file = listed == ListedAs::File;
+    const int fd =
+        fs.OpenIn(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | (file ? O_NOFOLLOW : 0));
+    if (fd < 0) return FailedRead(errno);
+    return Closed(fs, fd, ReadOpen(fs, fd, limit, mode, file), mode);
 }
 
 // The old file of a replacement: whether it exists and its state. A stat that fails other than
@@ -148,6 +200,16 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t limit) {
 
 ReadResult ReadFileStart(const std::string& path, std::size_t limit) {
     return Read(path, limit, ReadMode::Start);
+}
+
+ReadResult ReadListedWholeFile(int folder, const std::string& name, ListedAs listed,
+                               std::size_t limit) {
+    return ReadListed(folder, name, listed, limit, ReadMode::Whole);
+}
+
+ReadResult ReadListedFileStart(int folder, const std::string& name, ListedAs listed,
+                               std::size_t limit) {
+    return ReadListed(folder, name, listed, limit, ReadMode::Start);
 }
 
 ReadResult ReadBackFromMedium(const std::string& path) {

@@ -40,6 +40,21 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t limit = kTextFileL
 // The first `limit` bytes of a regular file (all of a shorter one).
 ReadResult ReadFileStart(const std::string& path, std::size_t limit);
 
+// What the listing of a folder showed a name to be, just before it is read.
+enum class ListedAs {
+    File,         // a regular file, not a link
+    LookedAtFile  // a link or a name of no given type, which a look found to be a regular file
+};
+
+// As ReadWholeFile and ReadFileStart, for a name that the listing of the open folder `folder` has
+// just shown: that listing was the look before opening. A name listed as a regular file is opened
+// without following a link, and looked at once open only when it is larger than a configuration
+// text; any other name is looked at once open. A link put in the name's place since fails to open.
+ReadResult ReadListedWholeFile(int folder, const std::string& name, ListedAs listed,
+                               std::size_t limit = kTextFileLimit);
+ReadResult ReadListedFileStart(int folder, const std::string& name, ListedAs listed,
+                               std::size_t limit);
+
 // Reads a file as the medium holds it: its cached pages are dropped first (write it and sync it
 // before, or the cache cannot let go of them).
 ReadResult ReadBackFromMedium(const std::string& path);

@@ -14,6 +14,9 @@ public:
     int Open(const std::string& path, int flags, mode_t mode) override {
         return ::open(path.c_str(), flags | O_CLOEXEC, mode);
     }
+    int OpenIn(int folder, const std::string& name, int flags) override {
+        return ::openat(folder, name.c_str(), flags | O_CLOEXEC);
+    }
     int MakeTemporary(std::string& pattern) override {
         return ::mkostemp(pattern.data(), O_CLOEXEC);
     }

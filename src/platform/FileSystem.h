@@ -17,6 +17,8 @@ public:
     virtual ~FileSystem() = default;
 
     virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
+    // Opens an existing file by its name in an open folder (openat).
+    virtual int OpenIn(int folder, const std::string& name, int flags) = 0;
     // Creates and opens a new file from a mkstemp pattern; the pattern becomes its name.
     virtual int MakeTemporary(std::string& pattern) = 0;
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 
 #include "config/Encipher.h"
+#include "edit/CharSet.h"
+#include "edit/FormatField.h"
 #include "edit/ListIdentifier.h"
 #include "support/Fixtures.h"
 
@@ -143,6 +146,22 @@ TEST(ListIdentifier, HexDigitsInGroupsOfFour) {
              {"\xff\x01zz", "0000-0000-0000"},
          }) {
         EXPECT_EQ(ListIdentifier(text), shown) << text;
+    }
+}
+
+// The list writes the masked field's rule out; it gives what the rule gives, for any bytes.
+TEST(ListIdentifier, AsTheMaskedFieldRuleGivesIt) {
+    std::vector<std::string> texts{"", "0123456789ABCDEFabcdef", "-0-1-2-", "g\xc0 9\xff\x01a"};
+    std::mt19937 random(3);
+    for (int i = 0; i < 500; ++i) {
+        std::string text(random() % 30, '\0');
+        for (char& c : text) c = static_cast<char>(random() % 256);
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        std::string formatted = text;
+        FormatField(formatted, {HexDigits(), '-', '0', 4, 12}, true);
+        EXPECT_EQ(ListIdentifier(text), formatted) << text;
     }
 }
 

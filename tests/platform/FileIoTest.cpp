@@ -156,6 +156,52 @@ TEST_F(FileIo, ReadsOnlyRegularFilesOfASaneSize) {
               "larger than 1048576 bytes, more than a configuration text can hold");
 }
 
+// A name its folder has just listed is read by its name in the open folder. A name listed as a
+// regular file is not followed through a link put in its place, a FIFO there gives nothing
+// without waiting, and a file that fills the first piece is looked at before more is read.
+TEST_F(FileIo, ReadsListedNamesInTheirOpenFolder) {
+    std::ofstream(Path("small.ini")) << "small text";
+    std::ofstream(Path("piece.ini")) << std::string(4096, 'x');
+    std::ofstream(Path("more.ini")) << std::string(5000, 'x');
+    std::ofstream(Path("full.ini")) << std::string(kTextFileLimit, 'x');
+    std::ofstream(Path("big.ini")) << std::string(kTextFileLimit + 1, 'x');
+    ASSERT_EQ(::symlink("small.ini", Path("link.ini").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("fifo.ini").c_str(), 0644), 0);
+    const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    struct Case {
+        std::string name;
+        ListedAs listed;
+        ReadStatus whole;
+        std::size_t wholeSize;
+        ReadStatus start;  // the first 10 bytes
+    };
+    for (const Case& c : std::vector<Case>{
+             {"small.ini", ListedAs::File, ReadStatus::Ok, 10, ReadStatus::Ok},
+             {"piece.ini", ListedAs::File, ReadStatus::Ok, 4096, ReadStatus::Ok},
+             {"more.ini", ListedAs::File, ReadStatus::Ok, 5000, ReadStatus::Ok},
+             {"full.ini", ListedAs::File, ReadStatus::Ok, kTextFileLimit, ReadStatus::Ok},
+             {"big.ini", ListedAs::File, ReadStatus::TooLarge, 0, ReadStatus::Ok},
+             {"link.ini", ListedAs::File, ReadStatus::Failed, 0, ReadStatus::Failed},
+             {"link.ini", ListedAs::LookedAtFile, ReadStatus::Ok, 10, ReadStatus::Ok},
+             {"fifo.ini", ListedAs::File, ReadStatus::Ok, 0, ReadStatus::Ok},
+             {"fifo.ini", ListedAs::LookedAtFile, ReadStatus::NotAFile, 0, ReadStatus::NotAFile},
+             {"absent.ini", ListedAs::File, ReadStatus::Failed, 0, ReadStatus::Failed},
+         }) {
+        const std::string what = c.name + (c.listed == ListedAs::File ? " (file)" : " (looked at)");
+        const ReadResult whole = ReadListedWholeFile(folder, c.name, c.listed);
+        EXPECT_EQ(whole.status, c.whole) << what;
+        EXPECT_EQ(whole.data.size(), c.wholeSize) << what;
+        EXPECT_EQ(whole.data, ReadWholeFile(Path(c.name)).data.substr(0, c.wholeSize)) << what;
+        const ReadResult start = ReadListedFileStart(folder, c.name, c.listed, 10);
+        EXPECT_EQ(start.status, c.start) << what;
+        EXPECT_EQ(start.data, ReadFileStart(Path(c.name), 10).data.substr(0, start.data.size()))
+            << what;
+    }
+    EXPECT_EQ(ReadListedWholeFile(folder, "link.ini", ListedAs::File).error, ELOOP);
+    ::close(folder);
+}
+
 // A file that grows after it was looked at is still cut at the limit.
 TEST_F(FileIo, AFileWhoseSizeIsNotKnownIsReadUpToTheLimit) {
     const ReadResult status = ReadWholeFile("/proc/self/status", 10);

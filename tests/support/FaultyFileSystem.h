@@ -57,6 +57,10 @@ public:
         if (Fail(Call::Open)) return -1;
         return real_.Open(path, flags, mode);
     }
+    int OpenIn(int folder, const std::string& name, int flags) override {
+        if (Fail(Call::Open)) return -1;
+        return real_.OpenIn(folder, name, flags);
+    }
     int MakeTemporary(std::string& pattern) override {
         if (Fail(Call::MakeTemporary)) return -1;
         return real_.MakeTemporary(pattern);
