@@ -134,6 +134,7 @@ std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
     }
     return entries;
 }
+
 int ReadNextIdentifiers(std::vector<edit::ListEntry>& entries, const std::string& folder,
                         ScratchReader& scratch, int limit, std::size_t* from) {
     int read = 0;
