@@ -452,7 +452,8 @@ int List(const Arguments& args, Streams io) {
     std::sort(firstPlain, order.end());
     std::string lines;
     for (const auto& [head, entry] : order) {
-        lines += entry->encrypted ? "+\t" : " \t";
+        lines += entry->ColumnText(0);
+        lines += '\t';
         lines += entry->identifier;
         lines += '\t';
         lines += EscapedFileName(entry->fileName);
