@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/ConfigurationFile.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
@@ -37,221 +38,6 @@ namespace tkx::cli {
 namespace {
 
 using config::T_GK_OKM_Command;
-
-std::string WithNewlines(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The key converted to Windows-1251, as the window's key field holds it, and prepared for
-// deciphering.
-struct KeyOption {
-    std::string typed;
-    std::string prepared;
-};
-
-// The key of a command, read from its source once (standard input can be read only once) and
-// checked. Prints the usage error itself.
-class KeyReader {
-public:
-    KeyReader(const Arguments& args, Streams io) : args_(args), io_(io) {}
-
-    std::optional<KeyOption> Get(const std::string& path) {
-        if (!read_) {
-            read_ = true;
-            key_ = Read(path);
-        }
-        return key_;
-    }
-
-private:
-    std::optional<KeyOption> Read(const std::string& path) {
-        const KeyText key = ReadKeyText(args_);
-        if (!key.given) {
-            io_.err << "tkx40ctl: " << path
-                    << " is an encrypted configuration file: give --key KEY, --key-file PATH, "
-                       "--key - or "
-                    << kKeyVariable << "\n";
-            return std::nullopt;
-        }
-        if (!key.error.empty()) {
-            io_.err << "tkx40ctl: " << key.error << "\n";
-            return std::nullopt;
-        }
-        std::optional<std::string> typed = config::Utf8ToCp1251(key.text);
-        if (!typed) {
-            io_.err << "tkx40ctl: " << Named(key.source)
-                    << " holds characters that Windows-1251 cannot hold\n";
-            return std::nullopt;
-        }
-        std::optional<std::string> prepared = edit::PrepareKey(*typed);
-        if (!prepared) {
-            io_.err << "tkx40ctl: " << Named(key.source) << " is blank\n";
-            return std::nullopt;
-        }
-        return KeyOption{std::move(*typed), std::move(*prepared)};
-    }
-
-    static std::string Named(const std::string& source) {
-        return source == "--key" ? source : "the key from " + source;
-    }
-
-    const Arguments& args_;
-    Streams io_;
-    bool read_ = false;
-    std::optional<KeyOption> key_;
-};
-
-// Prints why FILE could not be read; returns the exit code.
-int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io) {
-    io.err << "tkx40ctl: cannot read " << path << ": " << platform::ReadFailureText(file) << "\n";
-    return ExitUsageOrIo;
-}
-
-// Deciphers FILE (its first 2049 bytes) into the lexer and `text`. Returns an exit code.
-int DecipherFile(const std::string& path, const KeyOption& key, Streams io, config::TLexPipe& lexer,
-                 std::string& text) {
-    const platform::ReadResult file = platform::ReadFileStart(path, config::kEncryptedReadLimit);
-    if (!file.ok()) return CannotRead(path, file, io);
-    config::DecipherResult result = config::DecipherBytes(file.data, key.prepared);
-    lexer.Load(result.text);
-    switch (result.code) {
-        case config::DecipherCode::Ok:
-            text = std::move(result.text);
-            return ExitOk;
-        case config::DecipherCode::BadSignature:
-        case config::DecipherCode::BadSize: {
-            const auto message = edit::DecipherMessage(result.code);
-            io.err << WithNewlines(message->error) << "\n"
-                   << WithNewlines(message->recommendation) << "\n";
-            return result.code == config::DecipherCode::BadSignature ? ExitBadSignature
-                                                                     : ExitBadSize;
-        }
-        case config::DecipherCode::BadCrc:
-            io.err << "tkx40ctl: " << path
-                   << ": the key is wrong or the file is damaged (the check sum does not match)\n";
-            return ExitWrongKey;
-        case config::DecipherCode::ShortKey:
-            break;
-    }
-    io.err << "tkx40ctl: the prepared key is too short\n";
-    return ExitUsageOrIo;
-}
-
-int ExactlyOneFile(const Arguments& args, Streams io) {
-    if (args.positional.size() == 1) return ExitOk;
-    io.err << "tkx40ctl: " << args.command << " takes exactly one FILE\n";
-    return ExitUsageOrIo;
-}
-
-// Reads FILE into a fresh record the way the window's open command does. Returns an exit code.
-int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record,
-                      KeyReader& keys) {
-    if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
-    const std::string& path = args.positional[0];
-    record = T_GK_OKM_Command{};
-    config::TLexPipe lexer;
-    if (config::HasEncryptedExtension(path)) {
-        const std::optional<KeyOption> key = keys.Get(path);
-        if (!key) return ExitUsageOrIo;
-        std::string text;
-        if (const int code = DecipherFile(path, *key, io, lexer, text); code != ExitOk) {
-            return code;
-        }
-        record.ResetToDefaults();
-        config::Parse(lexer, record);
-        edit::FillInFileKey(record, key->typed);
-        return ExitOk;
-    }
-    platform::ReadResult file = platform::ReadWholeFile(path);
-    if (!file.ok()) return CannotRead(path, file, io);
-    config::ReadConfiguration(lexer, std::move(file.data), record);
-    return ExitOk;
-}
-
-int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
-    KeyReader keys(args, io);
-    return LoadConfiguration(args, io, record, keys);
-}
-
-// The system's reason for a failed write, after the message that says what it means: "PATH:
-// REASON", as the C library's own messages put it.
-void SystemReason(const std::string& path, int error, Streams io) {
-    if (error != 0) io.err << "tkx40ctl: " << path << ": " << platform::ErrorText(error) << "\n";
-}
-
-// Writes a whole output file like the window's save: complete or not at all. Each message says
-// what the disk holds afterwards, then the system's reason.
-int WriteOutput(const std::string& path, const std::string& data, Streams io) {
-    const platform::WriteResult written = platform::WriteOutputFile(path, data);
-    switch (written.status) {
-        case platform::WriteStatus::Ok:
-            return ExitOk;
-        case platform::WriteStatus::NotReplaceable:
-            io.err << "tkx40ctl: cannot replace " << path
-                   << ": the file or its folder is read-only; nothing was written\n";
-            break;
-        case platform::WriteStatus::NotAFile:
-            io.err << "tkx40ctl: cannot write " << path
-                   << ": it is a folder or a special file that is never replaced; nothing was "
-                      "written\n";
-            break;
-        case platform::WriteStatus::NotDurable:
-            io.err << "tkx40ctl: " << path
-                   << " now holds the new content, but its folder could not be flushed to the "
-                      "disk; after a crash it may hold the old content: write it again\n";
-            break;
-        case platform::WriteStatus::Failed:
-            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged\n";
-            break;
-    }
-    SystemReason(path, written.error, io);
-    return ExitUsageOrIo;
-}
-
-// To OUT when -o is given, else to stdout.
-int Emit(const Arguments& args, const std::string& data, Streams io) {
-    const auto out = args.Value("-o");
-    if (!out) {
-        io.out << data;
-        return ExitOk;
-    }
-    return WriteOutput(*out, data, io);
-}
-
-// Stands in for the user at the error window: takes every offered default and presses
-// "Продолжить" where there is none, printing each window on the way.
-class PrintingView : public edit::ValidationView {
-public:
-    PrintingView(const T_GK_OKM_Command& record, std::ostream& out) : record_(record), out_(out) {}
-
-    bool Ask(const edit::Problem& problem) override {
-        out_ << WithNewlines(problem.error) << "\n"
-             << WithNewlines(problem.recommendation) << "\n\n";
-        shown_ = true;
-        return problem.offeredDefault.has_value();
-    }
-    void ShowValue(edit::FieldRef, const std::string&) override {}
-    void FocusField(edit::Page, edit::FieldRef) override {}
-    std::string ConfigurationKeyField() const override {
-        return record_.At(config::Item::FileKey, 1).Text[0];
-    }
-
-    bool shown() const { return shown_; }
-
-private:
-    const T_GK_OKM_Command& record_;
-    std::ostream& out_;
-    bool shown_ = false;
-};
 
 int Dump(const Arguments& args, Streams io) {
     if (args.Has("--validate") && args.Has("--window")) {
@@ -290,9 +76,8 @@ int Decrypt(const Arguments& args, Streams io) {
     const std::string& path = args.positional[0];
     const std::optional<KeyOption> key = KeyReader(args, io).Get(path);
     if (!key) return ExitUsageOrIo;
-    config::TLexPipe lexer;
     std::string text;
-    if (const int code = DecipherFile(path, *key, io, lexer, text); code != ExitOk) return code;
+    if (const int code = DecipherFile(path, *key, io, text); code != ExitOk) return code;
     return Emit(args, text, io);
 }
 
@@ -315,12 +100,6 @@ std::optional<std::string> IdOption(const std::string& value) {
     }
     if (digits.empty() || digits.size() > config::kIdentifierSize) return std::nullopt;
     return digits;
-}
-
-// The identifier as a header holds it: hexadecimal digits filled with "0" to 12.
-std::string HeaderIdentifier(std::string text) {
-    edit::FormatField(text, {edit::HexDigits(), '\0', '0', 1, 12}, true);
-    return text;
 }
 
 int Encrypt(const Arguments& args, Streams io) {
@@ -367,15 +146,10 @@ int Encrypt(const Arguments& args, Streams io) {
             return ExitUsageOrIo;
         }
         case config::EncipherCode::TooLong:
-            io.err << "tkx40ctl: the encrypted file would be longer than the "
-                   << config::kEncryptedReadLimit
-                   << " bytes that are read of it; nothing was written\n";
-            return ExitUsageOrIo;
         case config::EncipherCode::ShortKey:
             break;
     }
-    io.err << "tkx40ctl: the prepared key is too short\n";
-    return ExitUsageOrIo;
+    return CannotEncipher({file.code, {}}, io);
 }
 
 int Id(const Arguments& args, Streams io) {
@@ -524,26 +298,12 @@ int Print(const Arguments& args, Streams io) {
 }
 
 // The options, described once for the help, the manual page and the completion.
-const OptionSpec kKey{"--key",
-                      true,
-                      "KEY",
-                      "the key of an encrypted configuration file (.cry), as typed in the key "
-                      "dialog; - reads it from standard input",
-                      Completes::Nothing,
-                      "key"};
-const OptionSpec kKeyFile{"--key-file",    true,
-                          "PATH",          "read the key from the first line of the file PATH",
-                          Completes::File, "key"};
 const OptionSpec kValidate{"--validate", false, "",
                            "show the record after the silent validation, which corrects it"};
 const OptionSpec kWindow{"--window", false, "",
                          "work on the record as the window has it after opening and saving the "
                          "file unchanged: the silent validation, then the window's fields and "
                          "back"};
-const OptionSpec kOut{"-o", true, "OUT",
-                      "write to the file OUT instead of standard output; OUT is complete or "
-                      "untouched",
-                      Completes::File};
 const OptionSpec kId{"--id", true, "ID",
                      "the device identifier written into the file's header (default: the "
                      "record's)"};

@@ -111,8 +111,8 @@ KeyText FromStandardInput() {
     return key;
 }
 
-KeyText FromFile(const std::string& path) {
-    KeyText key{true, {}, "--key-file " + path, {}};
+KeyText FromFile(const std::string& option, const std::string& path) {
+    KeyText key{true, {}, option + " " + path, {}};
     // A FIFO is welcome here (--key-file <(pass show ...)): it is read up to the line end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
@@ -127,16 +127,16 @@ KeyText FromFile(const std::string& path) {
 
 }  // namespace
 
-bool KeyGiven(const Arguments& args) {
-    return args.Has("--key") || args.Has("--key-file") || KeyVariable() != nullptr;
+bool KeyGiven(const Arguments& args, const KeyOptionNames& names) {
+    return args.Has(names.key) || args.Has(names.keyFile) || KeyVariable() != nullptr;
 }
 
-KeyText ReadKeyText(const Arguments& args) {
-    if (const auto key = args.Value("--key")) {
+KeyText ReadKeyText(const Arguments& args, const KeyOptionNames& names) {
+    if (const auto key = args.Value(names.key)) {
         if (*key == "-") return FromStandardInput();
-        return {true, *key, "--key", {}};
+        return {true, *key, names.key, {}};
     }
-    if (const auto path = args.Value("--key-file")) return FromFile(*path);
+    if (const auto path = args.Value(names.keyFile)) return FromFile(names.keyFile, *path);
     if (const char* value = KeyVariable()) return {true, value, kKeyVariable, {}};
     return {};
 }

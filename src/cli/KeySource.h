@@ -22,10 +22,17 @@ struct KeyText {
     std::string error;   // why it could not be read; empty when read
 };
 
+// The options that give one key: "--key" and "--key-file" for the file of most commands,
+// "--key-a" and "--key-a-file" for the first file of a command that reads two.
+struct KeyOptionNames {
+    std::string key = "--key";
+    std::string keyFile = "--key-file";
+};
+
 // Whether any key source is there, without reading it.
-bool KeyGiven(const Arguments& args);
+bool KeyGiven(const Arguments& args, const KeyOptionNames& names = {});
 
 // Reads the key from its source (standard input at most once per call).
-KeyText ReadKeyText(const Arguments& args);
+KeyText ReadKeyText(const Arguments& args, const KeyOptionNames& names = {});
 
 }  // namespace tkx::cli

@@ -1,0 +1,233 @@
+#include "cli/ConfigurationFile.h"
+
+#include "cli/ExitCode.h"
+#include "config/ConfigReader.h"
+#include "config/ConfigWriter.h"
+#include "config/Cp1251.h"
+#include "config/Decipher.h"
+#include "config/EncryptedFile.h"
+#include "config/Lexer.h"
+#include "edit/FormatField.h"
+#include "edit/OpenEncrypted.h"
+#include "platform/OutputFile.h"
+
+namespace tkx::cli {
+
+using config::T_GK_OKM_Command;
+
+std::string WithNewlines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::optional<KeyOption> PreparedKey(const std::string& utf8, const std::string& source,
+                                     std::string& error) {
+    std::optional<std::string> typed = config::Utf8ToCp1251(utf8);
+    if (!typed) {
+        error = source + " holds characters that Windows-1251 cannot hold";
+        return std::nullopt;
+    }
+    std::optional<std::string> prepared = edit::PrepareKey(*typed);
+    if (!prepared) {
+        error = source + " is blank";
+        return std::nullopt;
+    }
+    return KeyOption{std::move(*typed), std::move(*prepared)};
+}
+
+std::optional<KeyOption> KeyReader::Get(const std::string& path) {
+    if (!read_) {
+        read_ = true;
+        key_ = Read(path);
+    }
+    return key_;
+}
+
+std::optional<KeyOption> KeyReader::Read(const std::string& path) {
+    const KeyText key = ReadKeyText(args_, names_);
+    if (!key.given) {
+        io_.err << "tkx40ctl: " << path << " is an encrypted configuration file: give "
+                << names_.key << " KEY, " << names_.keyFile << " PATH, " << names_.key << " - or "
+                << kKeyVariable << "\n";
+        return std::nullopt;
+    }
+    if (!key.error.empty()) {
+        io_.err << "tkx40ctl: " << key.error << "\n";
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<KeyOption> prepared = PreparedKey(
+        key.text, key.source == names_.key ? key.source : "the key from " + key.source, error);
+    if (!prepared) io_.err << "tkx40ctl: " << error << "\n";
+    return prepared;
+}
+
+int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io) {
+    io.err << "tkx40ctl: cannot read " << path << ": " << platform::ReadFailureText(file) << "\n";
+    return ExitUsageOrIo;
+}
+
+int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std::string& text) {
+    const platform::ReadResult file = platform::ReadFileStart(path, config::kEncryptedReadLimit);
+    if (!file.ok()) return CannotRead(path, file, io);
+    config::DecipherResult result = config::DecipherBytes(file.data, key.prepared);
+    switch (result.code) {
+        case config::DecipherCode::Ok:
+            text = std::move(result.text);
+            return ExitOk;
+        case config::DecipherCode::BadSignature:
+        case config::DecipherCode::BadSize: {
+            const auto message = edit::DecipherMessage(result.code);
+            io.err << WithNewlines(message->error) << "\n"
+                   << WithNewlines(message->recommendation) << "\n";
+            return result.code == config::DecipherCode::BadSignature ? ExitBadSignature
+                                                                     : ExitBadSize;
+        }
+        case config::DecipherCode::BadCrc:
+            io.err << "tkx40ctl: " << path
+                   << ": the key is wrong or the file is damaged (the check sum does not match)\n";
+            return ExitWrongKey;
+        case config::DecipherCode::ShortKey:
+            break;
+    }
+    io.err << "tkx40ctl: the prepared key is too short\n";
+    return ExitUsageOrIo;
+}
+
+int ExactlyOneFile(const Arguments& args, Streams io) {
+    if (args.positional.size() == 1) return ExitOk;
+    io.err << "tkx40ctl: " << args.command << " takes exactly one FILE\n";
+    return ExitUsageOrIo;
+}
+
+int LoadConfigurationFile(const std::string& path, Streams io, T_GK_OKM_Command& record,
+                          KeyReader& keys) {
+    record = T_GK_OKM_Command{};
+    config::TLexPipe lexer;
+    if (config::HasEncryptedExtension(path)) {
+        const std::optional<KeyOption> key = keys.Get(path);
+        if (!key) return ExitUsageOrIo;
+        std::string text;
+        if (const int code = DecipherFile(path, *key, io, text); code != ExitOk) return code;
+        lexer.Load(std::move(text));
+        record.ResetToDefaults();
+        config::Parse(lexer, record);
+        edit::FillInFileKey(record, key->typed);
+        return ExitOk;
+    }
+    platform::ReadResult file = platform::ReadWholeFile(path);
+    if (!file.ok()) return CannotRead(path, file, io);
+    config::ReadConfiguration(lexer, std::move(file.data), record);
+    return ExitOk;
+}
+
+int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record,
+                      KeyReader& keys) {
+    if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
+    return LoadConfigurationFile(args.positional[0], io, record, keys);
+}
+
+int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& record) {
+    KeyReader keys(args, io);
+    return LoadConfiguration(args, io, record, keys);
+}
+
+// "PATH: REASON", as the C library's own messages put it.
+void SystemReason(const std::string& path, int error, Streams io) {
+    if (error != 0) io.err << "tkx40ctl: " << path << ": " << platform::ErrorText(error) << "\n";
+}
+
+int WriteOutput(const std::string& path, const std::string& data, Streams io) {
+    const platform::WriteResult written = platform::WriteOutputFile(path, data);
+    switch (written.status) {
+        case platform::WriteStatus::Ok:
+            return ExitOk;
+        case platform::WriteStatus::NotReplaceable:
+            io.err << "tkx40ctl: cannot replace " << path
+                   << ": the file or its folder is read-only; nothing was written\n";
+            break;
+        case platform::WriteStatus::NotAFile:
+            io.err << "tkx40ctl: cannot write " << path
+                   << ": it is a folder or a special file that is never replaced; nothing was "
+                      "written\n";
+            break;
+        case platform::WriteStatus::NotDurable:
+            io.err << "tkx40ctl: " << path
+                   << " now holds the new content, but its folder could not be flushed to the "
+                      "disk; after a crash it may hold the old content: write it again\n";
+            break;
+        case platform::WriteStatus::Failed:
+            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged\n";
+            break;
+    }
+    SystemReason(path, written.error, io);
+    return ExitUsageOrIo;
+}
+
+int Emit(const Arguments& args, const std::string& data, Streams io) {
+    const auto out = args.Value("-o");
+    if (!out) {
+        io.out << data;
+        return ExitOk;
+    }
+    return WriteOutput(*out, data, io);
+}
+
+std::string HeaderIdentifier(std::string text) {
+    edit::FormatField(text, {edit::HexDigits(), '\0', '0', 1, 12}, true);
+    return text;
+}
+
+FileContent ConfigurationFileContent(const T_GK_OKM_Command& record, const KeyOption* key) {
+    if (key == nullptr) return {config::EncipherCode::Ok, config::WriteText(record)};
+    config::EncipherResult file =
+        config::Encipher(config::WriteCompactText(record), key->prepared,
+                         HeaderIdentifier(record.At(config::Item::Identifier).Text[0]));
+    return {file.code, std::move(file.file)};
+}
+
+int CannotEncipher(const FileContent& content, Streams io) {
+    if (content.code == config::EncipherCode::TooLong) {
+        io.err << "tkx40ctl: the encrypted file would be longer than the "
+               << config::kEncryptedReadLimit
+               << " bytes that are read of it; nothing was written\n";
+    } else {
+        io.err << "tkx40ctl: the prepared key is too short\n";
+    }
+    return ExitUsageOrIo;
+}
+
+bool PrintingView::Ask(const edit::Problem& problem) {
+    out_ << WithNewlines(problem.error) << "\n" << WithNewlines(problem.recommendation) << "\n\n";
+    shown_ = true;
+    return problem.offeredDefault.has_value();
+}
+
+std::string PrintingView::ConfigurationKeyField() const {
+    return record_.At(config::Item::FileKey, 1).Text[0];
+}
+
+const OptionSpec kKey{"--key",
+                      true,
+                      "KEY",
+                      "the key of an encrypted configuration file (.cry), as typed in the key "
+                      "dialog; - reads it from standard input",
+                      Completes::Nothing,
+                      "key"};
+const OptionSpec kKeyFile{"--key-file",    true,
+                          "PATH",          "read the key from the first line of the file PATH",
+                          Completes::File, "key"};
+const OptionSpec kOut{"-o", true, "OUT",
+                      "write to the file OUT instead of standard output; OUT is complete or "
+                      "untouched",
+                      Completes::File};
+
+}  // namespace tkx::cli

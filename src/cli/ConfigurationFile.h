@@ -1,0 +1,125 @@
+// Reading and writing configuration files the way every tkx40ctl command does: the key of an
+// encrypted file from its options, a file read as the window's open command reads it, outputs
+// written complete or not at all, and the validation printed as `check` prints it.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/KeySource.h"
+#include "config/Command.h"
+#include "config/Encipher.h"
+#include "edit/Validation.h"
+#include "platform/FileIo.h"
+
+namespace tkx::cli {
+
+// A text of the validation or the device write with its CR LF line breaks as newlines.
+std::string WithNewlines(const std::string& text);
+
+// The key converted to Windows-1251, as the window's key field holds it, and prepared for
+// deciphering.
+struct KeyOption {
+    std::string typed;
+    std::string prepared;
+};
+
+// The key converted and prepared; nothing, with `error` set, when Windows-1251 cannot hold it or
+// it is blank. `source` names it in the message.
+std::optional<KeyOption> PreparedKey(const std::string& utf8, const std::string& source,
+                                     std::string& error);
+
+// The key of a command, read from its source once (standard input can be read only once) and
+// checked. Prints the usage error itself.
+class KeyReader {
+public:
+    KeyReader(const Arguments& args, Streams io, KeyOptionNames names = {})
+        : args_(args), io_(io), names_(std::move(names)) {}
+
+    std::optional<KeyOption> Get(const std::string& path);
+
+private:
+    std::optional<KeyOption> Read(const std::string& path);
+
+    const Arguments& args_;
+    Streams io_;
+    KeyOptionNames names_;
+    bool read_ = false;
+    std::optional<KeyOption> key_;
+};
+
+// Prints why FILE could not be read; returns the exit code.
+int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io);
+
+int ExactlyOneFile(const Arguments& args, Streams io);
+
+// Reads the file at `path` into a fresh record the way the window's open command does; an
+// encrypted file takes its key from `keys`. Returns an exit code, having printed why.
+int LoadConfigurationFile(const std::string& path, Streams io, config::T_GK_OKM_Command& record,
+                          KeyReader& keys);
+
+// The same for the command's one FILE.
+int LoadConfiguration(const Arguments& args, Streams io, config::T_GK_OKM_Command& record,
+                      KeyReader& keys);
+int LoadConfiguration(const Arguments& args, Streams io, config::T_GK_OKM_Command& record);
+
+// Deciphers the encrypted file at `path` (its first bytes, as far as they are ever read) into
+// `text`. Returns an exit code, having printed why.
+int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std::string& text);
+
+// The system's reason for a failed write, after the message that says what it means.
+void SystemReason(const std::string& path, int error, Streams io);
+
+// Writes a whole output file like the window's save: complete or not at all. Returns an exit
+// code, having printed what the disk holds afterwards.
+int WriteOutput(const std::string& path, const std::string& data, Streams io);
+
+// To OUT when -o is given, else to stdout.
+int Emit(const Arguments& args, const std::string& data, Streams io);
+
+// The identifier as an encrypted file's header holds it: hexadecimal digits filled with "0" to
+// 12.
+std::string HeaderIdentifier(std::string text);
+
+// The content of a configuration file: the configuration text for a plain file, or for an
+// encrypted one (`key` given) the compact text enciphered with the header's identifier taken
+// from the record.
+struct FileContent {
+    config::EncipherCode code = config::EncipherCode::Ok;
+    std::string data;
+};
+FileContent ConfigurationFileContent(const config::T_GK_OKM_Command& record, const KeyOption* key);
+
+// Prints why an encrypted file could not be made; returns the exit code.
+int CannotEncipher(const FileContent& content, Streams io);
+
+// Stands in for the user at the error window: takes every offered default and presses
+// "Продолжить" where there is none, printing each window on the way.
+class PrintingView : public edit::ValidationView {
+public:
+    PrintingView(const config::T_GK_OKM_Command& record, std::ostream& out)
+        : record_(record), out_(out) {}
+
+    bool Ask(const edit::Problem& problem) override;
+    void ShowValue(edit::FieldRef, const std::string&) override {}
+    void FocusField(edit::Page, edit::FieldRef) override {}
+    std::string ConfigurationKeyField() const override;
+
+    bool shown() const { return shown_; }
+
+private:
+    const config::T_GK_OKM_Command& record_;
+    std::ostream& out_;
+    bool shown_ = false;
+};
+
+// The options that several commands share, described once for the help, the manual page and
+// the completion.
+extern const OptionSpec kKey;
+extern const OptionSpec kKeyFile;
+extern const OptionSpec kOut;
+
+}  // namespace tkx::cli
