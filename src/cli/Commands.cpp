@@ -13,6 +13,7 @@
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
 #include "cli/KeySource.h"
+#include "cli/Provision.h"
 #include "cli/SheetOutput.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
@@ -368,6 +369,7 @@ const std::vector<Command>& Commands() {
          "print the configuration sheet on the default printer, or as a PDF file",
          {kKey, kKeyFile, kPdf},
          Print},
+        ProvisionCommand(),
     };
     return commands;
 }

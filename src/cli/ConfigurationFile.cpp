@@ -145,8 +145,9 @@ void SystemReason(const std::string& path, int error, Streams io) {
     if (error != 0) io.err << "tkx40ctl: " << path << ": " << platform::ErrorText(error) << "\n";
 }
 
-int WriteOutput(const std::string& path, const std::string& data, Streams io) {
-    const platform::WriteResult written = platform::WriteOutputFile(path, data);
+int WriteOutput(const std::string& path, const std::string& data, Streams io,
+                std::optional<mode_t> mode) {
+    const platform::WriteResult written = platform::WriteOutputFile(path, data, mode);
     switch (written.status) {
         case platform::WriteStatus::Ok:
             return ExitOk;

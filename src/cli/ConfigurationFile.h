@@ -74,8 +74,10 @@ int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std:
 void SystemReason(const std::string& path, int error, Streams io);
 
 // Writes a whole output file like the window's save: complete or not at all. Returns an exit
-// code, having printed what the disk holds afterwards.
-int WriteOutput(const std::string& path, const std::string& data, Streams io);
+// code, having printed what the disk holds afterwards. A file made or replaced takes `mode` when it
+// is given.
+int WriteOutput(const std::string& path, const std::string& data, Streams io,
+                std::optional<mode_t> mode = {});
 
 // To OUT when -o is given, else to stdout.
 int Emit(const Arguments& args, const std::string& data, Streams io);

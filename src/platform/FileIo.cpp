@@ -253,7 +253,7 @@ WriteResult CheckReplaceable(const std::string& path) {
 }
 
 WriteResult PrepareReplacement(const std::string& path, const std::string& data,
-                               Replacement& replacement) {
+                               Replacement& replacement, std::optional<mode_t> fixedMode) {
     FileSystem& fs = CurrentFileSystem();
     replacement = {path, {}};
     if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
@@ -262,7 +262,7 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
     }
-    const mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
+    const mode_t mode = fixedMode ? *fixedMode : exists ? old.st_mode & 07777 : NewFileMode();
 
     const std::string folder = FolderOf(path);
     RemoveLeftoverTemporaries(folder);
@@ -299,9 +299,11 @@ int SyncFolderOf(const std::string& path) {
     return OnFolder(fs, FolderOf(path), [&fs](int dir) { return fs.Sync(dir); });
 }
 
-WriteResult WriteFileSafely(const std::string& path, const std::string& data) {
+WriteResult WriteFileSafely(const std::string& path, const std::string& data,
+                            std::optional<mode_t> mode) {
     Replacement replacement;
-    if (const WriteResult prepared = PrepareReplacement(path, data, replacement); !prepared.ok()) {
+    if (const WriteResult prepared = PrepareReplacement(path, data, replacement, mode);
+        !prepared.ok()) {
         return prepared;
     }
     if (const int error = CommitReplacement(replacement); error != 0) {

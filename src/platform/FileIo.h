@@ -6,7 +6,10 @@
 // CurrentFileSystem().
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace tkx::platform {
@@ -88,11 +91,13 @@ struct Replacement {
 };
 
 // Writes the temporary file `.NAME.tkx40-XXXXXX` beside `path`: content written whole, the old
-// file's mode and (where the process may) its owner and group, fsync'ed and closed. Leftover
-// temporary files of this naming older than a minute are removed from the folder first. On a
-// failure nothing is left behind.
+// file's mode (or `mode` when given) and (where the process may) its owner and group, fsync'ed and
+// closed. The temporary file is created readable and writable by its owner only, so a file given
+// such a mode never has wider rights, not even for a moment. Leftover temporary files of this
+// naming older than a minute are removed from the folder first. On a failure nothing is left
+// behind.
 WriteResult PrepareReplacement(const std::string& path, const std::string& data,
-                               Replacement& replacement);
+                               Replacement& replacement, std::optional<mode_t> mode = {});
 
 // Renames the prepared file over the old one; 0 or the errno of the rename (the temporary file
 // then still stands).
@@ -107,7 +112,8 @@ int SyncFolderOf(const std::string& path);
 // Prepare, commit and flush the folder. Failed: the old file is as it was and the temporary file
 // is gone. NotDurable: the new content is in place, the folder flush failed. The old file is
 // replaced, not written into: another hard link to it keeps the old content.
-WriteResult WriteFileSafely(const std::string& path, const std::string& data);
+WriteResult WriteFileSafely(const std::string& path, const std::string& data,
+                            std::optional<mode_t> mode = {});
 
 // Flushes the whole file system that holds the folder to its medium (syncfs); 0 or an errno.
 int SyncFileSystemOf(const std::string& folder);

@@ -81,15 +81,16 @@ WriteResult WritePlainly(const std::string& path, const std::string& data, bool 
 
 }  // namespace
 
-WriteResult WriteOutputFile(const std::string& path, const std::string& data) {
+WriteResult WriteOutputFile(const std::string& path, const std::string& data,
+                            std::optional<mode_t> mode) {
     if (IsStandardStream(path)) return WritePlainly(path, data, true);
     struct stat st {};
     if (CurrentFileSystem().Stat(path, st) != 0) {
         // No file, or a link to none: the file is made where the link points.
         if (errno != ENOENT) return {WriteStatus::Failed, errno};
-        return WriteFileSafely(LinkTarget(path), data);
+        return WriteFileSafely(LinkTarget(path), data, mode);
     }
-    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data);
+    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data, mode);
     if (IsWrittenThrough(st.st_mode)) return WritePlainly(path, data, false);
     return {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
 }

@@ -2,6 +2,9 @@
 // may be a symbolic link, a FIFO or a device as well as a regular file.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 #include "platform/FileIo.h"
