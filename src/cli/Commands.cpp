@@ -11,6 +11,7 @@
 #include "cli/ConfigurationFile.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
+#include "cli/FieldCommands.h"
 #include "cli/Json.h"
 #include "cli/KeySource.h"
 #include "cli/SheetOutput.h"
@@ -368,6 +369,21 @@ const std::vector<Command>& Commands() {
          "print the configuration sheet on the default printer, or as a PDF file",
          {kKey, kKeyFile, kPdf},
          Print},
+        {"fields",
+         "",
+         "list the field names that set, diff and provision use, with what each accepts",
+         {},
+         Fields},
+        {"set",
+         "FILE NAME=VALUE... [--key KEY] [-o OUT]",
+         "change fields of a configuration file as typed into the window, and write it",
+         {kKey, kKeyFile, kSetOut},
+         Set},
+        {"diff",
+         "A B [--key-a KEY] [--key-b KEY] [--json]",
+         "compare two configurations field by field as the window shows them",
+         {kKeyA, kKeyAFile, kKeyB, kKeyBFile, kJson},
+         Diff},
     };
     return commands;
 }
@@ -395,7 +411,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
 
 bool HasKeyOption(const Command& command) {
     return std::any_of(command.options.begin(), command.options.end(),
-                       [](const OptionSpec& option) { return option.name == "--key"; });
+                       [](const OptionSpec& option) { return option.group.starts_with("key"); });
 }
 
 }  // namespace tkx::cli
