@@ -1,11 +1,14 @@
 // Writes the manual pages tkx40ctl.1 and tkx40cfg.1 and the bash completion of tkx40ctl from
 // tkx40ctl's own command table, the one its --help prints, so that the three never disagree.
 // Usage: tkx40doc OUTPUT_FOLDER
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -49,15 +52,26 @@ constexpr ExitHelp kExitCodes[] = {
 };
 
 // Text for roff: hyphens as minus signs (so that options can be copied), backslashes doubled.
+// The few characters beyond ASCII that the texts use, by their roff names.
 std::string Roff(const std::string& text) {
+    static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+        {"\u2192", "\\(->"}, {"\u2026", "\\&..."}};
     std::string out;
-    for (char c : text) {
-        if (c == '\\')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto named = std::find_if(std::begin(kNamed), std::end(kNamed), [&](const auto& n) {
+            return text.compare(i, n.first.size(), n.first) == 0;
+        });
+        if (named != std::end(kNamed)) {
+            out += named->second;
+            i += named->first.size() - 1;
+        } else if (c == '\\') {
             out += "\\e";
-        else if (c == '-')
+        } else if (c == '-') {
             out += "\\-";
-        else
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -67,6 +81,24 @@ std::string Sentence(std::string text) {
     if (!text.empty())
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return Roff(text) + ".";
+}
+
+// The paragraphs of a command's details, split at empty lines.
+std::vector<std::string> Paragraphs(const std::string& text) {
+    std::vector<std::string> paragraphs;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\n\n", start);
+        if (end == std::string::npos) end = text.size();
+        paragraphs.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return paragraphs;
+}
+
+// A line of text that roff must not read as a request, even when it starts with a point.
+std::string RoffLine(const std::string& text) {
+    const std::string roff = Roff(text);
+    return roff.starts_with(".") || roff.starts_with("'") ? "\\&" + roff : roff;
 }
 
 bool IsPlaceholder(const std::string& word) {
@@ -166,6 +198,9 @@ std::string CtlPage() {
         page << ".TP\n\\fB" << Roff(command.name) << "\\fR";
         if (!command.synopsis.empty()) page << " " << RoffSynopsis(command.synopsis);
         page << "\n" << Sentence(command.summary) << "\n";
+        for (const std::string& paragraph : Paragraphs(command.details)) {
+            page << ".sp\n" << RoffLine(paragraph) << "\n";
+        }
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {

@@ -11,6 +11,7 @@
 #include "cli/ConfigurationFile.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
+#include "cli/FieldCommands.h"
 #include "cli/Json.h"
 #include "cli/KeySource.h"
 #include "cli/Provision.h"
@@ -369,15 +370,86 @@ const std::vector<Command>& Commands() {
          "print the configuration sheet on the default printer, or as a PDF file",
          {kKey, kKeyFile, kPdf},
          Print},
+        {"fields",
+         "",
+         "list the field names that set, diff and provision use, with what each accepts",
+         {},
+         Fields,
+         "Prints one line per name: the name, a TAB, the page of the window, a TAB, the field as "
+         "the window labels it, a TAB, and what a value of it may be. The names are the same in "
+         "set, diff and provision; a value is given as a person would type it into that field "
+         "(1.2.3.4 is the address 001.002.003.004), and ChannelKey stands for the four key "
+         "rows."},
+        {"set",
+         "FILE NAME=VALUE... [--key KEY] [-o OUT]",
+         "change fields of a configuration file as typed into the window, and write it",
+         {kKey, kKeyFile, kSetOut},
+         Set,
+         "FILE is opened as the window opens it, each VALUE goes into the field NAME through "
+         "that field's input and normalising rules, and the configuration is saved as the window "
+         "saves it: in place by default, complete or not at all; an encrypted FILE stays "
+         "encrypted with its key. Field names are listed by tkx40ctl fields.\n\n"
+         "The validation runs as check runs it: any problem is printed and nothing is written "
+         "(exit 1). An unknown name, or a value the field cannot take, is a usage error naming "
+         "the field and what it takes (exit 2). Fields of the GPRS page are stored only while "
+         "GprsActive is 1, as in the window."},
+        {"diff",
+         "A B [--key-a KEY] [--key-b KEY] [--json]",
+         "compare two configurations field by field as the window shows them",
+         {kKeyA, kKeyAFile, kKeyB, kKeyBFile, kJson},
+         Diff,
+         "A and B may be plain or encrypted, in any mix. Prints one line per field that differs, "
+         "in the order of the window's pages: NAME: A's value → B's value, an empty value as \"\" "
+         "and control characters escaped. Exit 0 when every field is equal, 1 when any differs."},
         ProvisionCommand(),
     };
     return commands;
 }
 
+namespace {
+
+constexpr std::size_t kHelpWidth = 79;
+
+// Paragraphs broken into lines of at most `width` characters (UTF-8 characters counted) at
+// blanks; a word longer than the width stands alone.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    const auto characters = [](const std::string& s) {
+        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    std::string out;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, newline - start);
+        line.clear();
+        std::size_t at = 0;
+        while (at < paragraph.size()) {
+            const std::size_t blank = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string word = paragraph.substr(at, blank - at);
+            if (!line.empty() && characters(line) + 1 + characters(word) > width) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = blank + 1;
+        }
+        out += line + "\n";
+        start = newline + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 void PrintCommandHelp(const Command& command, std::ostream& out) {
     out << "Usage: tkx40ctl " << command.name << (command.synopsis.empty() ? "" : " ")
         << command.synopsis << "\n"
-        << command.summary << "\n\nOptions:\n";
+        << command.summary << "\n";
+    if (!command.details.empty()) out << "\n" << Wrapped(command.details, kHelpWidth);
+    out << "\nOptions:\n";
     std::vector<std::pair<std::string, std::string>> lines;
     for (const OptionSpec& option : command.options) {
         lines.emplace_back(option.name + (option.value.empty() ? "" : " " + option.value),
@@ -397,7 +469,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
 
 bool HasKeyOption(const Command& command) {
     return std::any_of(command.options.begin(), command.options.end(),
-                       [](const OptionSpec& option) { return option.name == "--key"; });
+                       [](const OptionSpec& option) { return option.group.starts_with("key"); });
 }
 
 }  // namespace tkx::cli

@@ -21,6 +21,9 @@ struct Command {
     std::string summary;
     std::vector<OptionSpec> options;
     int (*run)(const Arguments&, Streams);
+    // More about the command, for its --help and its manual page section: paragraphs of plain
+    // text separated by empty lines.
+    std::string details = {};
 };
 
 const std::vector<Command>& Commands();

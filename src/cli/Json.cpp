@@ -5,9 +5,7 @@
 #include "config/Cp1251.h"
 
 namespace tkx::cli {
-namespace {
-
-std::string Quoted(const std::string& utf8) {
+std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
@@ -25,7 +23,9 @@ std::string Quoted(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string Text(const std::string& cp1251) { return Quoted(config::Cp1251ToUtf8(cp1251)); }
+namespace {
+
+std::string Text(const std::string& cp1251) { return JsonString(config::Cp1251ToUtf8(cp1251)); }
 
 }  // namespace
 
@@ -34,8 +34,8 @@ std::string RecordToJson(const config::T_GK_OKM_Command& record) {
     for (int i = 0; i < config::kSlotCount; ++i) {
         const config::TCommand& slot = record.Slots[i];
         const config::Item item = config::ItemOfSlot(i);
-        out += "  {\"slot\": " + Quoted(config::SlotName(i)) +
-               ", \"key\": " + Quoted(std::string(config::Row(item).Key)) +
+        out += "  {\"slot\": " + JsonString(config::SlotName(i)) +
+               ", \"key\": " + JsonString(std::string(config::Row(item).Key)) +
                ", \"command\": " + std::to_string(slot.Command) +
                ", \"index\": " + std::to_string(slot.Index) +
                ", \"value1\": " + std::to_string(slot.Value[0]) +

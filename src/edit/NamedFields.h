@@ -49,4 +49,12 @@ std::string ShownValue(const NamedField& field, const WindowFields& fields);
 // normalises it. False, with the fields unchanged, when the field cannot take the value.
 bool SetValue(const NamedField& field, std::string_view typed, WindowFields& fields);
 
+// Whether the field's value reaches the record: the fields of the "GPRS" page are stored only
+// while the "Активность GPRS" box is checked.
+bool IsStored(const NamedField& field, const WindowFields& fields);
+
+// The fields back into the record as the window stores them: the "Активность GPRS" box as a click
+// on it sets it (when its state differs from the record's), then every page.
+void StoreFields(const WindowFields& fields, config::T_GK_OKM_Command& record);
+
 }  // namespace tkx::edit

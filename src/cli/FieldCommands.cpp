@@ -1,0 +1,217 @@
+#include "cli/FieldCommands.h"
+
+#include <set>
+
+#include "cli/ConfigurationFile.h"
+#include "cli/Escape.h"
+#include "cli/ExitCode.h"
+#include "cli/Json.h"
+#include "config/Cp1251.h"
+#include "config/EncryptedFile.h"
+#include "edit/NamedFields.h"
+
+namespace tkx::cli {
+namespace {
+
+using config::T_GK_OKM_Command;
+
+// A record in the window's fields as they show it after the file was opened: the silent
+// validation, then every page.
+edit::FieldTexts OpenedFields(T_GK_OKM_Command& record) {
+    edit::ValidateAll(record);
+    edit::FieldTexts fields;
+    edit::RecordToWindow(record, fields);
+    return fields;
+}
+
+// One NAME=VALUE of `set`, the value already in Windows-1251.
+struct Assignment {
+    const edit::NamedField* field;
+    std::string value;
+};
+
+// Reads the assignments; prints the first mistake as a usage error naming the field.
+std::optional<std::vector<Assignment>> ReadAssignments(const std::vector<std::string>& args,
+                                                       Streams io) {
+    std::vector<Assignment> assignments;
+    std::set<const edit::NamedField*> given;
+    for (const std::string& arg : args) {
+        const std::size_t equals = arg.find('=');
+        if (equals == std::string::npos) {
+            io.err << "tkx40ctl: '" << arg << "' is not NAME=VALUE\n";
+            return std::nullopt;
+        }
+        const std::string name = arg.substr(0, equals);
+        const edit::NamedField* field = edit::FindNamedField(name);
+        if (field == nullptr) {
+            io.err << "tkx40ctl: there is no field named '" << name
+                   << "' (tkx40ctl fields lists them)\n";
+            return std::nullopt;
+        }
+        if (!given.insert(field).second) {
+            io.err << "tkx40ctl: " << name << " is given twice\n";
+            return std::nullopt;
+        }
+        std::optional<std::string> value = config::Utf8ToCp1251(arg.substr(equals + 1));
+        if (!value) {
+            io.err << "tkx40ctl: " << name
+                   << " cannot take characters that Windows-1251 cannot hold; it takes "
+                   << field->accepts << "\n";
+            return std::nullopt;
+        }
+        assignments.push_back({field, std::move(*value)});
+    }
+    return assignments;
+}
+
+// Types the values into the fields, the GPRS box first, as a person who switches the page on
+// before filling it in. Prints the first value a field cannot take.
+bool TypeValues(const std::vector<Assignment>& assignments, edit::FieldTexts& fields, Streams io) {
+    std::vector<const Assignment*> order;
+    for (const Assignment& a : assignments) {
+        if (a.field->shape == edit::ValueShape::GprsSwitch)
+            order.insert(order.begin(), &a);
+        else
+            order.push_back(&a);
+    }
+    for (const Assignment* a : order) {
+        const edit::NamedField& field = *a->field;
+        if (!edit::SetValue(field, a->value, fields)) {
+            io.err << "tkx40ctl: " << field.name << " cannot take '"
+                   << config::Cp1251ToUtf8(a->value) << "': it takes " << field.accepts << "\n";
+            return false;
+        }
+        if (!edit::IsStored(field, fields)) {
+            io.err << "tkx40ctl: " << field.name
+                   << " is not stored while GprsActive is 0 (the window disables its page); give "
+                      "GprsActive=1 too\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value on one line of the comparison: escaped as file names are, "" when empty.
+std::string OnOneLine(const std::string& cp1251) {
+    return cp1251.empty() ? "\"\"" : EscapedFileName(config::Cp1251ToUtf8(cp1251));
+}
+
+}  // namespace
+
+int Fields(const Arguments& args, Streams io) {
+    if (!args.positional.empty()) {
+        io.err << "tkx40ctl: fields takes no arguments\n";
+        return ExitUsageOrIo;
+    }
+    for (const edit::NamedField& field : edit::NamedFields()) {
+        io.out << field.name << "\t" << edit::PageCaption(field.page) << "\t" << field.field << "\t"
+               << field.accepts << "\n";
+    }
+    return ExitOk;
+}
+
+int Set(const Arguments& args, Streams io) {
+    if (args.positional.size() < 2) {
+        io.err << "tkx40ctl: set takes a FILE and at least one NAME=VALUE\n";
+        return ExitUsageOrIo;
+    }
+    const std::string& path = args.positional[0];
+    const auto assignments =
+        ReadAssignments({args.positional.begin() + 1, args.positional.end()}, io);
+    if (!assignments) return ExitUsageOrIo;
+    KeyReader keys(args, io);
+    T_GK_OKM_Command record;
+    if (const int code = LoadConfigurationFile(path, io, record, keys); code != ExitOk) return code;
+    edit::FieldTexts fields = OpenedFields(record);
+    if (!TypeValues(*assignments, fields, io)) return ExitUsageOrIo;
+    edit::StoreFields(fields, record);
+
+    PrintingView view(record, io.out);  // as check prints them
+    edit::ValidateAll(record, view);
+    if (view.shown()) return ExitProblem;
+
+    const std::string out = args.Value(kSetOut.name).value_or(path);
+    std::optional<KeyOption> key;
+    if (config::HasEncryptedExtension(out)) {
+        key = keys.Get(out);
+        if (!key) return ExitUsageOrIo;
+    }
+    const FileContent content = ConfigurationFileContent(record, key ? &*key : nullptr);
+    if (content.code != config::EncipherCode::Ok) return CannotEncipher(content, io);
+    return WriteOutput(out, content.data, io);
+}
+
+int Diff(const Arguments& args, Streams io) {
+    if (args.positional.size() != 2) {
+        io.err << "tkx40ctl: diff takes two files, A and B\n";
+        return ExitUsageOrIo;
+    }
+    if (args.Value(kKeyA.name) == "-" && args.Value(kKeyB.name) == "-") {
+        io.err << "tkx40ctl: only one key can come from standard input\n";
+        return ExitUsageOrIo;
+    }
+    const std::string& pathA = args.positional[0];
+    const std::string& pathB = args.positional[1];
+    KeyReader keysA(args, io, {kKeyA.name, kKeyAFile.name});
+    KeyReader keysB(args, io, {kKeyB.name, kKeyBFile.name});
+    T_GK_OKM_Command a;
+    T_GK_OKM_Command b;
+    if (const int code = LoadConfigurationFile(pathA, io, a, keysA); code != ExitOk) return code;
+    if (const int code = LoadConfigurationFile(pathB, io, b, keysB); code != ExitOk) return code;
+    const edit::FieldTexts fieldsA = OpenedFields(a);
+    const edit::FieldTexts fieldsB = OpenedFields(b);
+
+    const bool json = args.Has(kJson.name);
+    std::string report;
+    bool equal = true;
+    for (const edit::NamedField& field : edit::NamedFields()) {
+        const std::string old = edit::ShownValue(field, fieldsA);
+        const std::string now = edit::ShownValue(field, fieldsB);
+        if (old == now) continue;
+        if (json) {
+            report += std::string(equal ? "\n" : ",\n") +
+                      "  {\"field\": " + JsonString(field.name) +
+                      ", \"a\": " + JsonString(config::Cp1251ToUtf8(old)) +
+                      ", \"b\": " + JsonString(config::Cp1251ToUtf8(now)) + "}";
+        } else {
+            report +=
+                std::string(field.name) + ": " + OnOneLine(old) + " → " + OnOneLine(now) + "\n";
+        }
+        equal = false;
+    }
+    if (json) {
+        report = std::string("{\"equal\": ") + (equal ? "true" : "false") + ", \"differences\": [" +
+                 report + (equal ? "" : "\n") + "]}\n";
+    }
+    io.out << report;
+    return equal ? ExitOk : ExitProblem;
+}
+
+const OptionSpec kSetOut{"-o", true, "OUT",
+                         "write the changed configuration to OUT instead of FILE; an OUT ending "
+                         "in .cry is encrypted with the key",
+                         Completes::File};
+const OptionSpec kKeyA{"--key-a",
+                       true,
+                       "KEY",
+                       "the key of A when it is encrypted; - reads it from standard input",
+                       Completes::Nothing,
+                       "key-a"};
+const OptionSpec kKeyAFile{
+    "--key-a-file",  true,   "PATH", "read the key of A from the first line of the file PATH",
+    Completes::File, "key-a"};
+const OptionSpec kKeyB{"--key-b",
+                       true,
+                       "KEY",
+                       "the key of B when it is encrypted; - reads it from standard input",
+                       Completes::Nothing,
+                       "key-b"};
+const OptionSpec kKeyBFile{
+    "--key-b-file",  true,   "PATH", "read the key of B from the first line of the file PATH",
+    Completes::File, "key-b"};
+const OptionSpec kJson{
+    "--json", false, "",
+    "print the differences as JSON: {\"equal\": …, \"differences\": [{\"field\", "
+    "\"a\", \"b\"}, …]}"};
+
+}  // namespace tkx::cli
