@@ -19,7 +19,7 @@ struct CsvRecord {
 struct CsvTable {
     std::vector<CsvRecord> records;  // the header first
     char separator = ',';
-    std::string error;      // why the text is no table; empty when it is one
+    std::string error;  // why the text is no table; empty when it is one
     std::size_t errorLine = 0;
     bool ok() const { return error.empty(); }
 };

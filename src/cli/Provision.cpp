@@ -146,13 +146,12 @@ std::optional<Header> ReadHeader(const CsvRecord& record, const std::string& tab
         const edit::NamedField* field = edit::FindNamedField(name);
         if (field == nullptr) {
             io.err << "tkx40ctl: " << table << ": column " << i + 1 << " of the header is \""
-                   << name << "\", which is no field name; the names are: " << AllNames()
-                   << "\n";
+                   << name << "\", which is no field name; the names are: " << AllNames() << "\n";
             return std::nullopt;
         }
         if (const auto twice = seen.find(field->name); twice != seen.end()) {
-            io.err << "tkx40ctl: " << table << ": columns " << twice->second + 1 << " and "
-                   << i + 1 << " of the header both name " << field->name << "\n";
+            io.err << "tkx40ctl: " << table << ": columns " << twice->second + 1 << " and " << i + 1
+                   << " of the header both name " << field->name << "\n";
             return std::nullopt;
         }
         seen.emplace(field->name, i);
@@ -174,7 +173,8 @@ bool AsksForNewKey(const std::string& cell) {
     if (cell.empty()) return true;
     if (cell.size() != 3) return false;
     std::string lower;
-    for (const char c : cell) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char c : cell)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower == "new";
 }
 
@@ -426,8 +426,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     }
 
     if (!std::filesystem::create_directories(*folder, folderError) && folderError) {
-        io.err << "tkx40ctl: cannot make the folder " << *folder << ": "
-               << folderError.message() << "\n";
+        io.err << "tkx40ctl: cannot make the folder " << *folder << ": " << folderError.message()
+               << "\n";
         return ExitUsageOrIo;
     }
     std::string manifest = "row,identifier,file,channel_key,sha256\n";
@@ -463,9 +463,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
 }
 
 int Provision(const Arguments& args, Streams io) {
-    return Provision(args, io, [](std::span<unsigned char> bytes) {
-        return platform::ReadSystemRandom(bytes);
-    });
+    return Provision(
+        args, io, [](std::span<unsigned char> bytes) { return platform::ReadSystemRandom(bytes); });
 }
 
 Command ProvisionCommand() {
@@ -474,7 +473,26 @@ Command ProvisionCommand() {
             "[--keep-going] [--force]",
             "write one configuration file per row of a CSV table of field values, on a template",
             {kTemplate, kKey, kKeyFile, kOutFolder, kEncrypt, kManifest, kKeepGoing, kForce},
-            static_cast<int (*)(const Arguments&, Streams)>(Provision)};
+            static_cast<int (*)(const Arguments&, Streams)>(Provision),
+            "TABLE is a CSV file in UTF-8 (cells separated by \",\", or by \";\" throughout, "
+            "quoted as spreadsheets quote them). Its first row names the fields, as tkx40ctl "
+            "fields lists them; every further row is one configuration. A row starts from the "
+            "template as the window shows it, and each cell is typed into its field as a person "
+            "would type it; an empty cell keeps the template's value. An empty ChannelKey cell, "
+            "\"new\", or a table without a ChannelKey column gives the row a fresh key from the "
+            "system's cryptographic generator. A row whose cells are all empty is skipped. Rows "
+            "are numbered as a spreadsheet numbers them: the header is row 1.\n\n"
+            "Every row is built and checked as check checks a file before anything is written. "
+            "Each problem is printed with its row and field name; if any row has one, nothing is "
+            "written (exit 1). Files are named as the save command proposes them under the "
+            "program settings' file-name mask (.cry with --encrypt); two rows with one name are an "
+            "error (exit 2). A file that already holds the row's configuration is left alone; one "
+            "that holds another is an error (exit 2, nothing written) unless --force is given. "
+            "Each file is written complete or not at all.\n\n"
+            "Prints a line per file (written, replaced or unchanged) and a summary. The manifest "
+            "has a header row and one row per file: row, identifier as the list shows it, file "
+            "name, channel key (64 hexadecimal digits) and the SHA-256 of the file on disk; it is "
+            "made with mode 0600, as it holds the keys."};
 }
 
 }  // namespace tkx::cli

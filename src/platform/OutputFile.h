@@ -14,7 +14,9 @@ namespace tkx::platform {
 // A regular file (or none) is replaced safely (WriteFileSafely); a symbolic link is followed and
 // its regular target (or the missing file it names) replaced safely in the target's folder; a
 // FIFO, a character device or the process's own standard streams (/dev/stdout, /dev/fd/N) are
-// written into plainly, without a rename; a folder or anything else gives NotAFile.
-WriteResult WriteOutputFile(const std::string& path, const std::string& data);
+// written into plainly, without a rename; a folder or anything else gives NotAFile. A file replaced
+// or made takes `mode` when it is given, and never has wider rights meanwhile.
+WriteResult WriteOutputFile(const std::string& path, const std::string& data,
+                            std::optional<mode_t> mode = {});
 
 }  // namespace tkx::platform
