@@ -44,7 +44,8 @@ struct ExitHelp {
 constexpr ExitHelp kExitCodes[] = {
     {tkx::cli::ExitOk, "success"},
     {tkx::cli::ExitProblem,
-     "the configuration has a problem (check, to-device, print); nothing was written or printed"},
+     "the configuration has a problem (check, to-device, print, provision); nothing was written "
+     "or printed (provision --keep-going: the rows without problems were written)"},
     {tkx::cli::ExitUsageOrIo, "usage error, or a file or device could not be read or written"},
     {tkx::cli::ExitBadSignature, "encrypted file: wrong signature"},
     {tkx::cli::ExitBadSize, "encrypted file: wrong size"},
@@ -264,7 +265,9 @@ std::string CtlPage() {
             "of\n"
             ".BR list )\n"
             "and the file\\-name mask (used by\n"
-            ".BR name ).\n"
+            ".B name\n"
+            "and\n"
+            ".BR provision ).\n"
             "A missing or damaged file means the defaults.\n"
             ".SH EXAMPLES\n"
             "Check a configuration and write it onto the device's disk:\n"
@@ -280,6 +283,28 @@ std::string CtlPage() {
             ".RS\n"
             ".nf\n"
             "tkx40ctl decrypt config.cry \\-\\-key KEY\n"
+            ".fi\n"
+            ".RE\n"
+            ".PP\n"
+            "Make a configuration for each row of a table on one template, encrypted with each "
+            "row's key, and keep the channel keys for the monitoring station:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "tkx40ctl provision site.csv \\-\\-template site.ini \\-\\-out site \\-\\-encrypt "
+            "\\-\\-manifest keys.csv\n"
+            ".fi\n"
+            ".RE\n"
+            ".PP\n"
+            "where\n"
+            ".I site.csv\n"
+            "holds, for instance:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "Identifier,FileKey,Phone[1],Server[1],ChannelKey\n"
+            "0123456789AB,secret one,+79001234567,10.0.0.1:5000,new\n"
+            "0123456789AC,secret two,+79001234568,10.0.0.1:5000,new\n"
             ".fi\n"
             ".RE\n"
             ".SH SEE ALSO\n"

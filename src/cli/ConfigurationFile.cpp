@@ -148,6 +148,10 @@ void SystemReason(const std::string& path, int error, Streams io) {
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
                 std::optional<mode_t> mode) {
     const platform::WriteResult written = platform::WriteOutputFile(path, data, mode);
+    return written.ok() ? ExitOk : CannotWrite(path, written, io);
+}
+
+int CannotWrite(const std::string& path, const platform::WriteResult& written, Streams io) {
     switch (written.status) {
         case platform::WriteStatus::Ok:
             return ExitOk;

@@ -79,6 +79,10 @@ void SystemReason(const std::string& path, int error, Streams io);
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
                 std::optional<mode_t> mode = {});
 
+// Prints what a failed write of `path` means for the disk, and the system's reason; returns the
+// exit code.
+int CannotWrite(const std::string& path, const platform::WriteResult& written, Streams io);
+
 // To OUT when -o is given, else to stdout.
 int Emit(const Arguments& args, const std::string& data, Streams io);
 

@@ -80,6 +80,7 @@ struct Row {
     std::string content;
     OnDisk onDisk = OnDisk::Missing;
     std::string existing;  // the file of that name, when there is one
+    bool listed = false;   // written or left alone, so in the manifest
 };
 
 // A text of the window on one line of the output.
@@ -352,6 +353,98 @@ std::string ManifestLine(const Row& row, const std::string& sha256) {
            CsvCell(config::Cp1251ToUtf8(row.name)) + "," + CsvCell(key) + "," + sha256 + "\n";
 }
 
+// What became of the batch's files.
+struct Written {
+    int code = ExitOk;
+    std::size_t files = 0;
+    std::size_t unchanged = 0;
+    bool any = false;  // a file was written or left alone: the manifest lists it
+};
+
+// Writes the batch's files together, each complete or not at all: every new file is prepared
+// beside its name, the file system is flushed once, and only then is each renamed into place,
+// the folder flushed once at the end. A failure before the renames leaves every old file as it
+// was. One flush for the batch instead of two per file makes a row cost far less than a process
+// start.
+Written WriteBatch(std::vector<Row>& rows, const std::string& folder, Streams io) {
+    Written result;
+    std::vector<platform::Replacement> replacements(rows.size());
+    auto discardAll = [&] {
+        for (platform::Replacement& replacement : replacements) {
+            platform::DiscardReplacement(replacement);
+        }
+    };
+    bool first = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        if (!row.problems.empty() || row.onDisk == OnDisk::Same) continue;
+        const std::string path = PathIn(folder, row.name);
+        const platform::WriteResult prepared = platform::PrepareReplacement(
+            path, row.content, replacements[i],
+            {.mode = std::nullopt, .flush = false, .removeLeftovers = first});
+        first = false;
+        if (!prepared.ok()) {
+            discardAll();
+            result.code = CannotWrite(path, prepared, io);
+            io.err << "tkx40ctl: nothing was written\n";
+            return result;
+        }
+    }
+    if (const int error = platform::SyncFileSystemOf(folder); error != 0) {
+        discardAll();
+        io.err << "tkx40ctl: the new files could not be flushed to the disk; nothing was written\n";
+        SystemReason(folder, error, io);
+        result.code = ExitUsageOrIo;
+        return result;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        if (!row.problems.empty()) continue;
+        const std::string path = PathIn(folder, row.name);
+        if (row.onDisk == OnDisk::Same) {
+            io.out << "row " << row.number << ": unchanged " << path << "\n";
+            row.listed = true;
+            result.any = true;
+            ++result.unchanged;
+            continue;
+        }
+        if (const int error = platform::CommitReplacement(replacements[i]); error != 0) {
+            discardAll();
+            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged, "
+                   << "and the rows after it were not written\n";
+            SystemReason(path, error, io);
+            result.code = ExitUsageOrIo;
+            break;
+        }
+        io.out << "row " << row.number << ": "
+               << (row.onDisk == OnDisk::Different ? "replaced " : "written ") << path << "\n";
+        row.listed = true;
+        result.any = true;
+        ++result.files;
+    }
+    if (result.any && result.files != 0) {
+        if (const int error = platform::SyncFolderOf(PathIn(folder, ".")); error != 0) {
+            io.err << "tkx40ctl: the files now hold the new content, but the folder " << folder
+                   << " could not be flushed to the disk; after a crash some may hold the old "
+                      "content: write them again\n";
+            SystemReason(folder, error, io);
+            result.code = ExitUsageOrIo;
+        }
+    }
+    return result;
+}
+
+// The manifest: a line for each file written or left alone.
+std::string Manifest(const std::vector<Row>& rows) {
+    std::string manifest = "row,identifier,file,channel_key,sha256\n";
+    for (const Row& row : rows) {
+        if (!row.listed) continue;
+        manifest += ManifestLine(
+            row, config::Sha256Hex(row.onDisk == OnDisk::Same ? row.existing : row.content));
+    }
+    return manifest;
+}
+
 }  // namespace
 
 int Provision(const Arguments& args, Streams io, const RandomSource& random) {
@@ -430,32 +523,14 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
                << "\n";
         return ExitUsageOrIo;
     }
-    std::string manifest = "row,identifier,file,channel_key,sha256\n";
-    std::size_t written = 0;
-    std::size_t unchanged = 0;
-    int code = ExitOk;
-    for (const Row& row : rows) {
-        if (!row.problems.empty()) continue;
-        const std::string path = PathIn(*folder, row.name);
-        if (row.onDisk == OnDisk::Same) {
-            io.out << "row " << row.number << ": unchanged " << path << "\n";
-            manifest += ManifestLine(row, config::Sha256Hex(row.existing));
-            ++unchanged;
-            continue;
-        }
-        code = WriteOutput(path, row.content, io);
-        if (code != ExitOk) break;
-        io.out << "row " << row.number << ": "
-               << (row.onDisk == OnDisk::Different ? "replaced " : "written ") << path << "\n";
-        manifest += ManifestLine(row, config::Sha256Hex(row.content));
-        ++written;
-    }
+    const Written written = WriteBatch(rows, *folder, io);
     // The keys of the files that were written are listed even when a later write failed.
-    if (const auto manifestPath = args.Value("--manifest")) {
-        const int manifestCode = WriteOutput(*manifestPath, manifest, io, kManifestMode);
+    int code = written.code;
+    if (const auto manifestPath = args.Value("--manifest"); manifestPath && written.any) {
+        const int manifestCode = WriteOutput(*manifestPath, Manifest(rows), io, kManifestMode);
         if (code == ExitOk) code = manifestCode;
     }
-    io.out << written << " written, " << unchanged << " unchanged";
+    io.out << written.files << " written, " << written.unchanged << " unchanged";
     if (withProblems != 0) io.out << ", " << withProblems << " rows with problems not written";
     io.out << "\n";
     if (code != ExitOk) return code;
@@ -488,11 +563,14 @@ Command ProvisionCommand() {
             "program settings' file-name mask (.cry with --encrypt); two rows with one name are an "
             "error (exit 2). A file that already holds the row's configuration is left alone; one "
             "that holds another is an error (exit 2, nothing written) unless --force is given. "
-            "Each file is written complete or not at all.\n\n"
+            "Each file is written complete or not at all. A row that draws a fresh key differs "
+            "from any file an earlier run wrote, so running a batch again over its own files "
+            "needs --force unless the table gives the keys.\n\n"
             "Prints a line per file (written, replaced or unchanged) and a summary. The manifest "
-            "has a header row and one row per file: row, identifier as the list shows it, file "
-            "name, channel key (64 hexadecimal digits) and the SHA-256 of the file on disk; it is "
-            "made with mode 0600, as it holds the keys."};
+            "has the header row,identifier,file,channel_key,sha256 and a line per file written "
+            "or left alone: its row, the identifier as the list shows it (AAAA-BBBB-CCCC), the "
+            "file name, the channel key (64 hexadecimal digits) and the SHA-256 of the file on "
+            "disk. It is made with mode 0600, as it holds the keys."};
 }
 
 }  // namespace tkx::cli

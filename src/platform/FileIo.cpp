@@ -253,7 +253,7 @@ WriteResult CheckReplaceable(const std::string& path) {
 }
 
 WriteResult PrepareReplacement(const std::string& path, const std::string& data,
-                               Replacement& replacement, std::optional<mode_t> fixedMode) {
+                               Replacement& replacement, const ReplaceOptions& options) {
     FileSystem& fs = CurrentFileSystem();
     replacement = {path, {}};
     if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
@@ -262,17 +262,19 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
     }
-    const mode_t mode = fixedMode ? *fixedMode : exists ? old.st_mode & 07777 : NewFileMode();
+    const mode_t mode = options.mode ? *options.mode : exists ? old.st_mode & 07777 : NewFileMode();
 
     const std::string folder = FolderOf(path);
-    RemoveLeftoverTemporaries(folder);
+    if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
     std::string temp = folder + "/" + TemporaryPattern(BaseNameOf(path));
     const int fd = fs.MakeTemporary(temp);
     if (fd < 0) return {WriteStatus::Failed, errno};
 
     int error = WriteAll(fs, fd, data) ? 0 : errno;
     if (error == 0 && exists) error = KeepOwner(fs, fd, old);
-    if (error == 0 && (fs.ChangeMode(fd, mode) != 0 || fs.Sync(fd) != 0)) error = errno;
+    if (error == 0 && (fs.ChangeMode(fd, mode) != 0 || (options.flush && fs.Sync(fd) != 0))) {
+        error = errno;
+    }
     if (fs.Close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         fs.Unlink(temp);
@@ -302,7 +304,7 @@ int SyncFolderOf(const std::string& path) {
 WriteResult WriteFileSafely(const std::string& path, const std::string& data,
                             std::optional<mode_t> mode) {
     Replacement replacement;
-    if (const WriteResult prepared = PrepareReplacement(path, data, replacement, mode);
+    if (const WriteResult prepared = PrepareReplacement(path, data, replacement, {mode});
         !prepared.ok()) {
         return prepared;
     }

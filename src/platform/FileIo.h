@@ -90,14 +90,23 @@ struct Replacement {
     std::string temporary;  // empty once renamed or removed
 };
 
+// How a replacement is prepared. A batch of files in one folder may leave the flush of each file
+// out and flush the whole file system once (SyncFileSystemOf) before any of them is renamed, and
+// may look for leftovers only once.
+struct ReplaceOptions {
+    std::optional<mode_t> mode;  // the new file's mode instead of the old file's
+    bool flush = true;           // fsync the temporary file
+    bool removeLeftovers = true;
+};
+
 // Writes the temporary file `.NAME.tkx40-XXXXXX` beside `path`: content written whole, the old
-// file's mode (or `mode` when given) and (where the process may) its owner and group, fsync'ed and
-// closed. The temporary file is created readable and writable by its owner only, so a file given
-// such a mode never has wider rights, not even for a moment. Leftover temporary files of this
-// naming older than a minute are removed from the folder first. On a failure nothing is left
+// file's mode (or the options' mode) and (where the process may) its owner and group, fsync'ed
+// and closed. The temporary file is created readable and writable by its owner only, so a file
+// given such a mode never has wider rights, not even for a moment. Leftover temporary files of
+// this naming older than a minute are removed from the folder first. On a failure nothing is left
 // behind.
 WriteResult PrepareReplacement(const std::string& path, const std::string& data,
-                               Replacement& replacement, std::optional<mode_t> mode = {});
+                               Replacement& replacement, const ReplaceOptions& options = {});
 
 // Renames the prepared file over the old one; 0 or the errno of the rename (the temporary file
 // then still stands).
