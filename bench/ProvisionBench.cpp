@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "PairedRatio.h"
 #include "Processes.h"
@@ -42,8 +43,8 @@ std::string Table() {
     std::string table = "Identifier,Phone[1],Server[1],ChannelKey\n";
     for (int row = 0; row < kRows; ++row) {
         char line[96];
-        std::snprintf(line, sizeof line, "%012X,+7900%07d,10.1.%d.%d:%d,new\n", 0xB00000 + row,
-                      row, row / 256, row % 256, 5000 + row);
+        std::snprintf(line, sizeof line, "%012X,+7900%07d,10.1.%d.%d:%d,new\n", 0xB00000 + row, row,
+                      row / 256, row % 256, 5000 + row);
         table += line;
     }
     return table;
@@ -58,19 +59,16 @@ void ProvisionPerRowAgainstOneProcess(benchmark::State& state) {
     Write(table, Table());
     // The settings of this run, never the user's: the default file-name mask.
     ::setenv("XDG_CONFIG_HOME", (folder + "/settings").c_str(), 1);
-    bool ok = RunProgram({TKX40CTL_PATH, "provision", table, "--template", templateFile, "--out",
-                          out})
-                  .ok;
+    const std::vector<std::string> provision{TKX40CTL_PATH, "provision", table, "--template",
+                                             templateFile,  "--out",     out};
+    bool ok = RunProgram(provision).ok;
     const std::string one = out + "/TKX40G_000000B00000.ini";
     ok = ok && std::filesystem::exists(one);
     // Each batch writes a fresh folder; removing the last one is not timed.
     auto batch = [&]() -> double {
         std::filesystem::remove_all(out);
         const double start = MonotonicSeconds();
-        ok = RunProgram({TKX40CTL_PATH, "provision", table, "--template", templateFile, "--out",
-                         out})
-                 .ok &&
-             ok;
+        ok = RunProgram(provision).ok && ok;
         return (MonotonicSeconds() - start) / kRows;
     };
     auto text = [&] { ok = RunProgram({TKX40CTL_PATH, "text", one}).ok && ok; };
