@@ -95,6 +95,44 @@ CsvTable ParseCsv(std::string_view text) {
     return table;
 }
 
+std::size_t MalformedUtf8Line(std::string_view text) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t at) {
+            return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+        };
+        const unsigned lead = byte(i);
+        if (lead == '\n') ++line;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The bytes that follow the lead, and the range of the first of them (which excludes
+        // overlong forms, surrogates and code points past U+10FFFF).
+        std::size_t more = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return line;
+        }
+        for (std::size_t k = 1; k <= more; ++k) {
+            const unsigned next = byte(i + k);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return line;
+        }
+        i += more + 1;
+    }
+    return 0;
+}
+
 std::string CsvCell(std::string_view cell) {
     if (cell.find_first_of(",;\"\r\n") == std::string_view::npos) return std::string(cell);
     std::string quoted = "\"";

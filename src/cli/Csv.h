@@ -28,6 +28,10 @@ struct CsvTable {
 // last record makes no empty record.
 CsvTable ParseCsv(std::string_view text);
 
+// The line of the first byte that is not well-formed UTF-8 (a table saved in Windows-1251, say);
+// 0 when the whole text is UTF-8.
+std::size_t MalformedUtf8Line(std::string_view text);
+
 // A cell as it is written: quoted, with its quotes doubled, when it holds a separator, a quote or
 // a line end.
 std::string CsvCell(std::string_view cell);

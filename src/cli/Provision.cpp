@@ -228,7 +228,7 @@ int BuildRow(const Batch& batch, const CsvRecord& cells, const RandomSource& ran
         if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
         const std::string name(field.name);
         const std::optional<std::string> typed = config::Utf8ToCp1251(cell);
-        if (!typed) {
+        if (!typed) {  // the table is UTF-8: the characters are the trouble
             row.problems.push_back(name + ": \"" + cell +
                                    "\" holds characters that Windows-1251 cannot hold");
         } else if (!edit::SetValue(field, *typed, fields)) {
@@ -464,6 +464,11 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
 
     const platform::ReadResult tableFile = platform::ReadWholeFile(tablePath, kTableLimit);
     if (!tableFile.ok()) return CannotRead(tablePath, tableFile, io);
+    if (const std::size_t line = MalformedUtf8Line(tableFile.data); line != 0) {
+        io.err << "tkx40ctl: " << tablePath << ": line " << line
+               << " is not UTF-8 text; save the table as CSV in UTF-8\n";
+        return ExitUsageOrIo;
+    }
     const CsvTable table = ParseCsv(tableFile.data);
     if (!table.ok()) {
         io.err << "tkx40ctl: " << tablePath << ": line " << table.errorLine << ": " << table.error

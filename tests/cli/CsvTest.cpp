@@ -83,6 +83,26 @@ TEST(Csv, RefusesBrokenQuotes) {
     }
 }
 
+TEST(Csv, FindsTheFirstLineThatIsNotUtf8) {
+    struct Case {
+        std::string text;
+        std::size_t line;
+    };
+    const std::vector<Case> cases{
+        {"", 0},
+        {"a,b\nИмя,€,😀\n", 0},
+        {"a\n\xc8\xec\xff\n", 2},               // Windows-1251 "Имя"
+        {"a\nb\n\xd0", 3},                      // cut short
+        {"\xc0\x80", 1},                        // an overlong form
+        {"x\xed\xa0\x80", 1},                   // a surrogate
+        {"\xf4\x90\x80\x80", 1},                // past U+10FFFF
+        {"\xef\xbb\xbf\xf0\x9f\x98\x80\n", 0},  // a byte order mark, then an emoji
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tkx::cli::MalformedUtf8Line(c.text), c.line) << c.text;
+    }
+}
+
 TEST(Csv, CellsAreQuotedWhereTheyMustBe) {
     struct Case {
         std::string cell;

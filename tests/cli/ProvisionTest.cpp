@@ -288,6 +288,23 @@ TEST_F(Provision, EncryptedFilesOpenWithTheirRowsKey) {
         << run.err;
 }
 
+// An encrypted template is opened with the key options, as any FILE.
+TEST_F(Provision, AnEncryptedTemplateOpensWithItsKey) {
+    const std::string encrypted = dir_ + "/template.cry";
+    ASSERT_EQ(Ctl("encrypt " + Template() + " --key tpl -o " + encrypted).exit, 0);
+    const std::string table = Make("table.csv", "Identifier\n0000000000A7\n");
+    const std::string command =
+        "provision " + table + " --template " + encrypted + " --out " + Out();
+    EXPECT_EQ(Ctl(command).exit, 2);
+    EXPECT_EQ(Ctl(command + " --key other").exit, 5);
+    EXPECT_FALSE(std::filesystem::exists(Out()));
+    const Outcome run = CtlPiped("tpl\n", command + " --key -");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const std::string dump = Ctl("dump " + Out() + "/TKX40G_0000000000A7.ini").out;
+    EXPECT_EQ(SlotText(dump, "Login[1]"), "Тест");
+    EXPECT_EQ(SlotText(dump, "Identifier"), "0000000000A7");
+}
+
 // The manifest is its owner's alone even where an older, wider one stood.
 TEST_F(Provision, ManifestIsMadeForItsOwnerOnly) {
     const std::string manifest = Make("m.csv", "old");
@@ -313,6 +330,8 @@ TEST_F(Provision, UsageErrors) {
         {"Identifier\n\"0000\n", "", "table.csv: line 2: a quoted cell is not closed"},
         {"Identifier\n\"00\"00\n", "", "table.csv: line 2: a quoted cell goes on after its"},
         {"", "", "table.csv has no header row of field names"},
+        {"Identifier,Login[1]\n1,\xc8\xec\xff\n", "",
+         "table.csv: line 2 is not UTF-8 text; save the table as CSV in UTF-8"},
         {"Identifier\n1\n", "--template " + dir_ + "/missing.ini", "cannot read"},
         {"Identifier\n1\n", "--out " + file, "plain-file is not a folder"},
     };
