@@ -44,8 +44,9 @@ struct ExitHelp {
 constexpr ExitHelp kExitCodes[] = {
     {tkx::cli::ExitOk, "success"},
     {tkx::cli::ExitProblem,
-     "the configuration has a problem (check, to-device, print, provision); nothing was written "
-     "or printed (provision --keep-going: the rows without problems were written)"},
+     "the configuration has a problem (check, set, to-device, print, provision); nothing was "
+     "written or printed (provision --keep-going: the rows without problems were written). For "
+     "diff: the two configurations differ"},
     {tkx::cli::ExitUsageOrIo, "usage error, or a file or device could not be read or written"},
     {tkx::cli::ExitBadSignature, "encrypted file: wrong signature"},
     {tkx::cli::ExitBadSize, "encrypted file: wrong size"},

@@ -37,8 +37,9 @@ void PrintUsage(std::ostream& out) {
            "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and the\n"
            "shell history.\n"
            "\n"
-           "Exit codes: 0 success; 1 the configuration has a problem; 2 usage or input/output\n"
-           "error; 3, 4, 5 encrypted file: wrong signature, wrong size, wrong key.\n";
+           "Exit codes: 0 success; 1 the configuration has a problem (diff: the files differ);\n"
+           "2 usage or input/output error; 3, 4, 5 encrypted file: wrong signature, wrong\n"
+           "size, wrong key.\n";
 }
 
 // Runs the command line; messages go to `err`.

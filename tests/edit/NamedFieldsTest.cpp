@@ -15,7 +15,7 @@ struct ValueCase {
     std::optional<std::string> shown;  // nothing: the field cannot take the value
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name << "=" << c.typed; }
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name << " takes " << c.typed; }
 
 class NamedValue : public testing::TestWithParam<ValueCase> {};
 
