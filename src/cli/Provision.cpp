@@ -318,9 +318,10 @@ int LookAtDisk(std::vector<Row>& rows, const std::string& folder, bool force, St
         const std::string path = PathIn(folder, row.name);
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) continue;
+            const int error = errno;
+            if (error == ENOENT) continue;
             io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
-                   << platform::ErrorText(errno) << "\n";
+                   << platform::ErrorText(error) << "\n";
             code = ExitUsageOrIo;
             continue;
         }
