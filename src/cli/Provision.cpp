@@ -530,9 +530,11 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         return ExitUsageOrIo;
     }
     const Written written = WriteBatch(rows, *folder, io);
-    // The keys of the files that were written are listed even when a later write failed.
+    // The manifest lists the files written or left alone: after a failed write too, so that the
+    // keys of the files already in place are not lost; not when the batch failed before any.
     int code = written.code;
-    if (const auto manifestPath = args.Value("--manifest"); manifestPath && written.any) {
+    if (const auto manifestPath = args.Value("--manifest");
+        manifestPath && (written.any || written.code == ExitOk)) {
         const int manifestCode = WriteOutput(*manifestPath, Manifest(rows), io, kManifestMode);
         if (code == ExitOk) code = manifestCode;
     }

@@ -206,8 +206,12 @@ TEST_F(Provision, RowsOfOneNameAreAnError) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(Out()));
-    // One row is fine.
+    // One row is fine; no row at all is nothing to do, with an empty manifest.
     EXPECT_EQ(Run("Identifier\n0000000000C1\n").exit, 0);
+    run = Run("Identifier\n\n", "--manifest " + dir_ + "/m.csv");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "0 written, 0 unchanged\n");
+    EXPECT_EQ(tkx::test::ReadFile(dir_ + "/m.csv"), "row,identifier,file,channel_key,sha256\n");
     EXPECT_TRUE(std::filesystem::exists(Out() + "/config.ini"));
 }
 
