@@ -2,14 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <array>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,21 +18,15 @@
 #include "config/Decipher.h"
 #include "config/EncryptedFile.h"
 #include "config/Sha256.h"
-#include "edit/FileNameMask.h"
-#include "edit/KeyGeneration.h"
 #include "edit/ListIdentifier.h"
 #include "edit/NamedFields.h"
-#include "edit/OpenEncrypted.h"
 #include "edit/PageTransfer.h"
-#include "edit/Validation.h"
 #include "platform/FileIo.h"
 #include "platform/RegistryFile.h"
 #include "platform/SystemRandom.h"
 
 namespace tkx::cli {
 namespace {
-
-using config::T_GK_OKM_Command;
 
 // A table of a few thousand rows is a few hundred kilobytes; this is far beyond any batch.
 constexpr std::size_t kTableLimit = std::size_t{64} << 20;
@@ -62,224 +53,12 @@ const OptionSpec kKeepGoing{"--keep-going", false, "",
 const OptionSpec kForce{"--force", false, "",
                         "replace files of the same name that hold another configuration"};
 
-// What the table's cells become.
-struct Header {
-    std::vector<const edit::NamedField*> columns;
-    std::optional<std::size_t> keyColumn;  // the ChannelKey column, if there is one
-};
-
-// Where a file of the batch stands before anything is written.
-enum class OnDisk { Missing, Same, Different };
-
-struct Row {
-    std::size_t number = 0;  // as a spreadsheet numbers its rows: the header is row 1
-    std::vector<std::string> problems;
-    T_GK_OKM_Command record;
-    std::optional<KeyOption> key;  // of an encrypted file
-    std::string name;
-    std::string content;
-    OnDisk onDisk = OnDisk::Missing;
-    std::string existing;  // the file of that name, when there is one
-    bool listed = false;   // written or left alone, so in the manifest
-};
-
-// A text of the window on one line of the output.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        line += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
-    }
-    return line;
-}
-
-// The name by which the table knows a field of the window; a field of several (a key row, a
-// server's port) goes by the name of the value it is part of.
-std::string NameOfField(edit::FieldRef ref) {
-    for (const edit::NamedField& field : edit::NamedFields()) {
-        if (field.ref == ref) return std::string(field.name);
-        const bool keyRow =
-            field.shape == edit::ValueShape::Key && ref.kind == edit::FieldKind::KeyRow;
-        const bool port = field.shape == edit::ValueShape::Server &&
-                          ref.kind == edit::FieldKind::ServerPort &&
-                          ref.instance == field.ref.instance;
-        if (keyRow || port) return std::string(field.name);
-    }
-    return "?";
-}
-
-// Stands in for the user at the error window as `check` does, collecting each window's error
-// text under its field's name instead of printing it.
-class CollectingView : public edit::ValidationView {
-public:
-    CollectingView(const T_GK_OKM_Command& record, std::vector<std::string>& problems)
-        : record_(record), problems_(problems) {}
-
-    bool Ask(const edit::Problem& problem) override {
-        problems_.push_back(NameOfField(problem.field) + ": " + OneLine(problem.error));
-        return problem.offeredDefault.has_value();
-    }
-    void ShowValue(edit::FieldRef, const std::string&) override {}
-    void FocusField(edit::Page, edit::FieldRef) override {}
-    std::string ConfigurationKeyField() const override {
-        return record_.At(config::Item::FileKey, 1).Text[0];
-    }
-
-private:
-    const T_GK_OKM_Command& record_;
-    std::vector<std::string>& problems_;
-};
-
-std::string AllNames() {
-    std::string names;
-    for (const edit::NamedField& field : edit::NamedFields()) {
-        names += (names.empty() ? "" : ", ") + std::string(field.name);
-    }
-    return names;
-}
-
-// The header's names, each a field of the table and none twice.
-std::optional<Header> ReadHeader(const CsvRecord& record, const std::string& table, Streams io) {
-    Header header;
-    std::map<std::string_view, std::size_t> seen;
-    for (std::size_t i = 0; i < record.cells.size(); ++i) {
-        const std::string& name = record.cells[i];
-        const edit::NamedField* field = edit::FindNamedField(name);
-        if (field == nullptr) {
-            io.err << "tkx40ctl: " << table << ": column " << i + 1 << " of the header is \""
-                   << name << "\", which is no field name; the names are: " << AllNames() << "\n";
-            return std::nullopt;
-        }
-        if (const auto twice = seen.find(field->name); twice != seen.end()) {
-            io.err << "tkx40ctl: " << table << ": columns " << twice->second + 1 << " and " << i + 1
-                   << " of the header both name " << field->name << "\n";
-            return std::nullopt;
-        }
-        seen.emplace(field->name, i);
-        if (field->shape == edit::ValueShape::Key) header.keyColumn = i;
-        header.columns.push_back(field);
-    }
-    return header;
-}
-
-bool AllEmpty(const CsvRecord& record) {
-    for (const std::string& cell : record.cells) {
-        if (!cell.empty()) return false;
-    }
-    return true;
-}
-
-// An empty ChannelKey cell, or "new" in any letter case, asks for a fresh key.
-bool AsksForNewKey(const std::string& cell) {
-    if (cell.empty()) return true;
-    if (cell.size() != 3) return false;
-    std::string lower;
-    for (const char c : cell)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "new";
-}
-
-// What every row shares.
-struct Batch {
-    Header header;
-    T_GK_OKM_Command templateRecord;
-    edit::FieldTexts templateFields;
-    edit::TParamWork settings;
-    bool encrypt = false;
-};
-
-// Draws a fresh channel key into the key rows, as "Генерация" does. 0 or the generator's errno.
-int DrawChannelKey(const RandomSource& random, edit::FieldTexts& fields) {
-    std::array<unsigned char, edit::kChannelKeyBytes> bytes{};
-    if (const int error = random(bytes); error != 0) return error;
-    const auto rows = edit::ChannelKeyRows(bytes);
-    bytes.fill(0);
-    for (int k = 1; k <= edit::kKeyRows; ++k) {
-        fields.SetText({edit::FieldKind::KeyRow, k}, rows[static_cast<std::size_t>(k - 1)]);
-    }
-    return 0;
-}
-
-// The file name the save command proposes; an encrypted file takes ".cry" for ".ini".
-std::string FileNameOf(const Batch& batch, const T_GK_OKM_Command& record) {
-    std::string name = edit::ProposedFileName(batch.settings, record);
-    if (batch.encrypt && name.size() >= 4 && name.compare(name.size() - 4, 4, ".ini") == 0) {
-        name.replace(name.size() - 4, 4, ".cry");
-    }
-    return name;
-}
-
-// Builds the row's configuration: the template's fields, the row's values typed into them, the
-// fields back into the record, and `check`'s validation. Problems go with the row; only a
-// generator that gives no key stops the batch (the exit code is returned, having printed why).
-int BuildRow(const Batch& batch, const CsvRecord& cells, const RandomSource& random, Row& row,
-             Streams io) {
-    const Header& header = batch.header;
-    if (cells.cells.size() != header.columns.size()) {
-        row.problems.push_back("it has " + std::to_string(cells.cells.size()) +
-                               " cells where the header has " +
-                               std::to_string(header.columns.size()));
-        return ExitOk;
-    }
-    edit::FieldTexts fields = batch.templateFields;
-    for (std::size_t i = 0; i < cells.cells.size(); ++i) {
-        const edit::NamedField& field = *header.columns[i];
-        const std::string& cell = cells.cells[i];
-        if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
-        const std::string name(field.name);
-        const std::optional<std::string> typed = config::Utf8ToCp1251(cell);
-        if (!typed) {  // the table is UTF-8: the characters are the trouble
-            row.problems.push_back(name + ": \"" + cell +
-                                   "\" holds characters that Windows-1251 cannot hold");
-        } else if (!edit::SetValue(field, *typed, fields)) {
-            row.problems.push_back(name + ": \"" + cell + "\" is not accepted; the field takes " +
-                                   std::string(field.accepts));
-        }
-    }
-    // Every device gets its own key unless the row gives one: without a ChannelKey column, too.
-    if (!header.keyColumn || AsksForNewKey(cells.cells[*header.keyColumn])) {
-        if (const int error = DrawChannelKey(random, fields); error != 0) {
-            io.err << "tkx40ctl: row " << row.number
-                   << ": the system's cryptographic generator gave no random bytes for a new "
-                      "ChannelKey; nothing was written\n";
-            SystemReason("getrandom", error, io);
-            return ExitUsageOrIo;
-        }
-    }
-    row.record = batch.templateRecord;
-    edit::WindowToRecord(fields, row.record);
-    CollectingView view(row.record, row.problems);
-    edit::ValidateAll(row.record, view);
-
-    if (batch.encrypt) {
-        const std::string& typed = row.record.At(config::Item::FileKey, 1).Text[0];
-        if (std::optional<std::string> prepared = edit::PrepareKey(typed)) {
-            row.key = KeyOption{typed, std::move(*prepared)};
-        } else {
-            row.problems.push_back("FileKey: an encrypted file is keyed with it, and it is blank");
-        }
-    }
-    if (!row.problems.empty()) return ExitOk;
-    row.name = FileNameOf(batch, row.record);
-    FileContent content = ConfigurationFileContent(row.record, row.key ? &*row.key : nullptr);
-    if (content.code == config::EncipherCode::TooLong) {
-        row.problems.push_back("the encrypted file would be longer than the " +
-                               std::to_string(config::kEncryptedReadLimit) +
-                               " bytes that are read of it");
-    } else if (content.code != config::EncipherCode::Ok) {
-        row.problems.push_back("FileKey: the prepared key is too short");
-    } else {
-        row.content = std::move(content.data);
-    }
-    return ExitOk;
-}
-
 // Two rows of the batch must not write one file. Returns whether the names all differ, having
 // printed each clash.
-bool NamesDiffer(const std::vector<Row>& rows, const edit::TParamWork& settings, Streams io) {
-    std::map<std::string, const Row*> byName;
+bool NamesDiffer(const std::vector<BatchRow>& rows, const edit::TParamWork& settings, Streams io) {
+    std::map<std::string, const BatchRow*> byName;
     bool differ = true;
-    for (const Row& row : rows) {
+    for (const BatchRow& row : rows) {
         if (!row.problems.empty()) continue;
         const auto [first, added] = byName.emplace(row.name, &row);
         if (added) continue;
@@ -301,7 +80,7 @@ std::string PathIn(const std::string& folder, const std::string& name) {
 
 // Whether the file on disk holds the row's configuration. An encrypted file is compared by what
 // it carries under the row's key, since its filler is drawn afresh for every write.
-bool SameConfiguration(const Row& row) {
+bool SameConfiguration(const BatchRow& row) {
     if (!row.key) return row.existing == row.content;
     const config::DecipherResult old = config::DecipherBytes(row.existing, row.key->prepared);
     return old.code == config::DecipherCode::Ok &&
@@ -311,9 +90,9 @@ bool SameConfiguration(const Row& row) {
 
 // Looks at the file each good row would write. Returns an exit code, having printed every file
 // that stands in the way.
-int LookAtDisk(std::vector<Row>& rows, const std::string& folder, bool force, Streams io) {
+int LookAtDisk(std::vector<BatchRow>& rows, const std::string& folder, bool force, Streams io) {
     int code = ExitOk;
-    for (Row& row : rows) {
+    for (BatchRow& row : rows) {
         if (!row.problems.empty()) continue;
         const std::string path = PathIn(folder, row.name);
         struct stat st {};
@@ -344,7 +123,7 @@ int LookAtDisk(std::vector<Row>& rows, const std::string& folder, bool force, St
     return code;
 }
 
-std::string ManifestLine(const Row& row, const std::string& sha256) {
+std::string ManifestLine(const BatchRow& row, const std::string& sha256) {
     edit::FieldTexts fields;
     edit::RecordToWindow(row.record, fields);
     const std::string identifier =
@@ -367,7 +146,7 @@ struct Written {
 // the folder flushed once at the end. A failure before the renames leaves every old file as it
 // was. One flush for the batch instead of two per file makes a row cost far less than a process
 // start.
-Written WriteBatch(std::vector<Row>& rows, const std::string& folder, Streams io) {
+Written WriteBatch(std::vector<BatchRow>& rows, const std::string& folder, Streams io) {
     Written result;
     std::vector<platform::Replacement> replacements(rows.size());
     auto discardAll = [&] {
@@ -377,7 +156,7 @@ Written WriteBatch(std::vector<Row>& rows, const std::string& folder, Streams io
     };
     bool first = true;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
+        const BatchRow& row = rows[i];
         if (!row.problems.empty() || row.onDisk == OnDisk::Same) continue;
         const std::string path = PathIn(folder, row.name);
         const platform::WriteResult prepared = platform::PrepareReplacement(
@@ -399,7 +178,7 @@ Written WriteBatch(std::vector<Row>& rows, const std::string& folder, Streams io
         return result;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
+        BatchRow& row = rows[i];
         if (!row.problems.empty()) continue;
         const std::string path = PathIn(folder, row.name);
         if (row.onDisk == OnDisk::Same) {
@@ -436,9 +215,9 @@ Written WriteBatch(std::vector<Row>& rows, const std::string& folder, Streams io
 }
 
 // The manifest: a line for each file written or left alone.
-std::string Manifest(const std::vector<Row>& rows) {
+std::string Manifest(const std::vector<BatchRow>& rows) {
     std::string manifest = "row,identifier,file,channel_key,sha256\n";
-    for (const Row& row : rows) {
+    for (const BatchRow& row : rows) {
         if (!row.listed) continue;
         manifest += ManifestLine(
             row, config::Sha256Hex(row.onDisk == OnDisk::Same ? row.existing : row.content));
@@ -481,9 +260,9 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         return ExitUsageOrIo;
     }
 
-    Batch batch;
+    BatchBase batch;
     batch.encrypt = args.Has("--encrypt");
-    std::optional<Header> header = ReadHeader(table.records.front(), tablePath, io);
+    std::optional<TableHeader> header = ReadTableHeader(table.records.front(), tablePath, io);
     if (!header) return ExitUsageOrIo;
     batch.header = std::move(*header);
     KeyReader keys(args, io);
@@ -495,12 +274,12 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     edit::RecordToWindow(batch.templateRecord, batch.templateFields);
     batch.settings = platform::LoadProgramSettings();
 
-    std::vector<Row> rows;
+    std::vector<BatchRow> rows;
     rows.reserve(table.records.size() - 1);
     std::size_t withProblems = 0;
     for (std::size_t i = 1; i < table.records.size(); ++i) {
-        if (AllEmpty(table.records[i])) continue;
-        Row& row = rows.emplace_back();
+        if (IsBlankRecord(table.records[i])) continue;
+        BatchRow& row = rows.emplace_back();
         row.number = i + 1;
         if (const int code = BuildRow(batch, table.records[i], random, row, io); code != ExitOk) {
             return code;

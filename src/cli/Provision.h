@@ -4,15 +4,10 @@
 // monitoring station.
 #pragma once
 
-#include <functional>
-#include <span>
-
 #include "cli/Commands.h"
+#include "cli/ProvisionRow.h"
 
 namespace tkx::cli {
-
-// Fills the bytes with key material; 0, or the errno of the generator's failure.
-using RandomSource = std::function<int(std::span<unsigned char>)>;
 
 // The command with the system's cryptographic generator.
 int Provision(const Arguments& args, Streams io);

@@ -1,0 +1,202 @@
+#include "cli/ProvisionRow.h"
+
+#include <array>
+#include <cctype>
+#include <map>
+#include <string_view>
+
+#include "cli/ExitCode.h"
+#include "config/Cp1251.h"
+#include "config/EncryptedFile.h"
+#include "edit/FileNameMask.h"
+#include "edit/KeyGeneration.h"
+#include "edit/OpenEncrypted.h"
+#include "edit/Validation.h"
+
+namespace tkx::cli {
+namespace {
+
+using config::T_GK_OKM_Command;
+
+// A text of the window on one line of the output.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        line += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return line;
+}
+
+// The name by which the table knows a field of the window; a field of several (a key row, a
+// server's port) goes by the name of the value it is part of.
+std::string NameOfField(edit::FieldRef ref) {
+    for (const edit::NamedField& field : edit::NamedFields()) {
+        if (field.ref == ref) return std::string(field.name);
+        const bool keyRow =
+            field.shape == edit::ValueShape::Key && ref.kind == edit::FieldKind::KeyRow;
+        const bool port = field.shape == edit::ValueShape::Server &&
+                          ref.kind == edit::FieldKind::ServerPort &&
+                          ref.instance == field.ref.instance;
+        if (keyRow || port) return std::string(field.name);
+    }
+    return "?";
+}
+
+// Stands in for the user at the error window as `check` does, collecting each window's error
+// text under its field's name instead of printing it.
+class CollectingView : public edit::ValidationView {
+public:
+    CollectingView(const T_GK_OKM_Command& record, std::vector<std::string>& problems)
+        : record_(record), problems_(problems) {}
+
+    bool Ask(const edit::Problem& problem) override {
+        problems_.push_back(NameOfField(problem.field) + ": " + OneLine(problem.error));
+        return problem.offeredDefault.has_value();
+    }
+    void ShowValue(edit::FieldRef, const std::string&) override {}
+    void FocusField(edit::Page, edit::FieldRef) override {}
+    std::string ConfigurationKeyField() const override {
+        return record_.At(config::Item::FileKey, 1).Text[0];
+    }
+
+private:
+    const T_GK_OKM_Command& record_;
+    std::vector<std::string>& problems_;
+};
+
+std::string AllNames() {
+    std::string names;
+    for (const edit::NamedField& field : edit::NamedFields()) {
+        names += (names.empty() ? "" : ", ") + std::string(field.name);
+    }
+    return names;
+}
+
+// An empty ChannelKey cell, or "new" in any letter case, asks for a fresh key.
+bool AsksForNewKey(const std::string& cell) {
+    if (cell.empty()) return true;
+    if (cell.size() != 3) return false;
+    std::string lower;
+    for (const char c : cell)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "new";
+}
+
+// Draws a fresh channel key into the key rows, as "Генерация" does. 0 or the generator's errno.
+int DrawChannelKey(const RandomSource& random, edit::FieldTexts& fields) {
+    std::array<unsigned char, edit::kChannelKeyBytes> bytes{};
+    if (const int error = random(bytes); error != 0) return error;
+    const auto rows = edit::ChannelKeyRows(bytes);
+    bytes.fill(0);
+    for (int k = 1; k <= edit::kKeyRows; ++k) {
+        fields.SetText({edit::FieldKind::KeyRow, k}, rows[static_cast<std::size_t>(k - 1)]);
+    }
+    return 0;
+}
+
+// The file name the save command proposes; an encrypted file takes ".cry" for ".ini".
+std::string FileNameOf(const BatchBase& batch, const T_GK_OKM_Command& record) {
+    std::string name = edit::ProposedFileName(batch.settings, record);
+    if (batch.encrypt && name.size() >= 4 && name.compare(name.size() - 4, 4, ".ini") == 0) {
+        name.replace(name.size() - 4, 4, ".cry");
+    }
+    return name;
+}
+
+}  // namespace
+
+std::optional<TableHeader> ReadTableHeader(const CsvRecord& record, const std::string& table,
+                                           Streams io) {
+    TableHeader header;
+    std::map<std::string_view, std::size_t> seen;
+    for (std::size_t i = 0; i < record.cells.size(); ++i) {
+        const std::string& name = record.cells[i];
+        const edit::NamedField* field = edit::FindNamedField(name);
+        if (field == nullptr) {
+            io.err << "tkx40ctl: " << table << ": column " << i + 1 << " of the header is \""
+                   << name << "\", which is no field name; the names are: " << AllNames() << "\n";
+            return std::nullopt;
+        }
+        if (const auto twice = seen.find(field->name); twice != seen.end()) {
+            io.err << "tkx40ctl: " << table << ": columns " << twice->second + 1 << " and " << i + 1
+                   << " of the header both name " << field->name << "\n";
+            return std::nullopt;
+        }
+        seen.emplace(field->name, i);
+        if (field->shape == edit::ValueShape::Key) header.keyColumn = i;
+        header.columns.push_back(field);
+    }
+    return header;
+}
+
+bool IsBlankRecord(const CsvRecord& record) {
+    for (const std::string& cell : record.cells) {
+        if (!cell.empty()) return false;
+    }
+    return true;
+}
+
+int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource& random,
+             BatchRow& row, Streams io) {
+    const TableHeader& header = batch.header;
+    if (cells.cells.size() != header.columns.size()) {
+        row.problems.push_back("it has " + std::to_string(cells.cells.size()) +
+                               " cells where the header has " +
+                               std::to_string(header.columns.size()));
+        return ExitOk;
+    }
+    edit::FieldTexts fields = batch.templateFields;
+    for (std::size_t i = 0; i < cells.cells.size(); ++i) {
+        const edit::NamedField& field = *header.columns[i];
+        const std::string& cell = cells.cells[i];
+        if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
+        const std::string name(field.name);
+        const std::optional<std::string> typed = config::Utf8ToCp1251(cell);
+        if (!typed) {  // the table is UTF-8: the characters are the trouble
+            row.problems.push_back(name + ": \"" + cell +
+                                   "\" holds characters that Windows-1251 cannot hold");
+        } else if (!edit::SetValue(field, *typed, fields)) {
+            row.problems.push_back(name + ": \"" + cell + "\" is not accepted; the field takes " +
+                                   std::string(field.accepts));
+        }
+    }
+    // Every device gets its own key unless the row gives one: without a ChannelKey column, too.
+    if (!header.keyColumn || AsksForNewKey(cells.cells[*header.keyColumn])) {
+        if (const int error = DrawChannelKey(random, fields); error != 0) {
+            io.err << "tkx40ctl: row " << row.number
+                   << ": the system's cryptographic generator gave no random bytes for a new "
+                      "ChannelKey; nothing was written\n";
+            SystemReason("getrandom", error, io);
+            return ExitUsageOrIo;
+        }
+    }
+    row.record = batch.templateRecord;
+    edit::WindowToRecord(fields, row.record);
+    CollectingView view(row.record, row.problems);
+    edit::ValidateAll(row.record, view);
+
+    if (batch.encrypt) {
+        const std::string& typed = row.record.At(config::Item::FileKey, 1).Text[0];
+        if (std::optional<std::string> prepared = edit::PrepareKey(typed)) {
+            row.key = KeyOption{typed, std::move(*prepared)};
+        } else {
+            row.problems.push_back("FileKey: an encrypted file is keyed with it, and it is blank");
+        }
+    }
+    if (!row.problems.empty()) return ExitOk;
+    row.name = FileNameOf(batch, row.record);
+    FileContent content = ConfigurationFileContent(row.record, row.key ? &*row.key : nullptr);
+    if (content.code == config::EncipherCode::TooLong) {
+        row.problems.push_back("the encrypted file would be longer than the " +
+                               std::to_string(config::kEncryptedReadLimit) +
+                               " bytes that are read of it");
+    } else if (content.code != config::EncipherCode::Ok) {
+        row.problems.push_back("FileKey: the prepared key is too short");
+    } else {
+        row.content = std::move(content.data);
+    }
+    return ExitOk;
+}
+
+}  // namespace tkx::cli
