@@ -105,6 +105,26 @@ std::string RoffSynopsis(const std::string& synopsis) {
     return out;
 }
 
+// A command's longer description: its paragraphs, each indented as the command's text, lines
+// kept from being taken for requests.
+std::string RoffParagraphs(const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    std::string line;
+    bool paragraph = true;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            paragraph = true;
+            continue;
+        }
+        if (paragraph) out += ".IP\n";
+        paragraph = false;
+        if (line[0] == '.' || line[0] == '\'') out += "\\&";
+        out += Roff(line) + "\n";
+    }
+    return out;
+}
+
 std::string OptionTerm(const OptionSpec& option) {
     return "\\fB" + Roff(option.name) + "\\fR" +
            (option.value.empty() ? "" : " \\fI" + option.value + "\\fR");
@@ -165,7 +185,7 @@ std::string CtlPage() {
     for (const Command& command : Commands()) {
         page << ".TP\n\\fB" << Roff(command.name) << "\\fR";
         if (!command.synopsis.empty()) page << " " << RoffSynopsis(command.synopsis);
-        page << "\n" << Sentence(command.summary) << "\n";
+        page << "\n" << Sentence(command.summary) << "\n" << RoffParagraphs(command.description);
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {

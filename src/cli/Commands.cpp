@@ -14,6 +14,7 @@
 #include "cli/Json.h"
 #include "cli/KeySource.h"
 #include "cli/SheetOutput.h"
+#include "cli/Watch.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -368,6 +369,7 @@ const std::vector<Command>& Commands() {
          "print the configuration sheet on the default printer, or as a PDF file",
          {kKey, kKeyFile, kPdf},
          Print},
+        WatchCommand(),
     };
     return commands;
 }
@@ -387,6 +389,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
     for (const auto& [term, text] : lines) {
         out << "  " << term << std::string(width - term.size() + 2, ' ') << text << "\n";
     }
+    if (!command.description.empty()) out << "\n" << command.description << "\n";
     if (HasKeyOption(command)) {
         out << "\nWithout a key option the key is taken from the environment variable "
             << kKeyVariable << ".\n";

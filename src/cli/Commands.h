@@ -21,6 +21,9 @@ struct Command {
     std::string summary;
     std::vector<OptionSpec> options;
     int (*run)(const Arguments&, Streams);
+    // Paragraphs (separated by an empty line) that the help and the manual page add after the
+    // options, for a command that needs more than its summary; empty for most.
+    std::string description = {};
 };
 
 const std::vector<Command>& Commands();
