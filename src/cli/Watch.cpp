@@ -226,7 +226,7 @@ public:
     int Run(const StopSignals& stop, int mountTable) {
         Say("watching for device disks; queue " + settings_.queue + ", done folder " +
             settings_.done + ", journal " + settings_.journal + " (Ctrl+C ends between devices)");
-        if (settings_.once && NothingToWrite()) return Ended("the queue is empty");
+        if (settings_.once && NothingToWrite()) return QueueDone();
         bool first = true;
         for (;;) {
             if (stop.Asked()) return Ended("stopped");
@@ -264,6 +264,12 @@ private:
     int Ended(const std::string& why) {
         Say(why);
         return settings_.once && !refused_.empty() ? ExitProblem : ExitOk;
+    }
+
+    // With --once: the end, once nothing is left to write.
+    int QueueDone() {
+        return Ended(refused_.empty() ? "the queue is empty"
+                                      : "the queue holds no configuration left to write");
     }
 
     // The disks plugged in now, in mount order; those that went are forgotten, those that came
@@ -322,7 +328,9 @@ private:
         return files;
     }
 
-    bool NothingToWrite() const { return QueueFiles().empty(); }
+    // Whether no configuration of the queue may be written; those that cannot are said on the
+    // way.
+    bool NothingToWrite() { return !Take(); }
 
     // The next configuration that may be written. One that cannot be read or has a problem is
     // said once and passed over until its file changes.
@@ -372,7 +380,7 @@ private:
         }
         std::optional<Taken> taken = Take();
         if (!taken) {
-            if (settings_.once) return Ended("the queue holds no configuration left to write");
+            if (settings_.once) return QueueDone();
             if (!emptySaid_) {
                 Say("the queue holds no configuration to write; " + root + " waits for one");
                 emptySaid_ = true;
@@ -443,7 +451,7 @@ private:
         if (const std::optional<int> end = Journal(line)) return end;
         Say(root + ": " + name + " written (" + taken.identifier + ", sha256 " + line.sha256 +
             "); the device may be unplugged");
-        if (settings_.once && NothingToWrite()) return Ended("the queue is empty");
+        if (settings_.once && NothingToWrite()) return QueueDone();
         return std::nullopt;
     }
 
@@ -546,7 +554,7 @@ Command WatchCommand() {
             "--queue FOLDER [--done FOLDER] [--journal FILE] [--once] [--any-disk] [--key KEY]",
             "write the configurations of a queue folder onto each device disk plugged in, one "
             "per device",
-            {kQueue, kDone, kJournal, kOnce, kAnyDisk, kKey, kKeyFile},
+            {kKey, kKeyFile, kQueue, kDone, kJournal, kOnce, kAnyDisk},
             Watch,
             kDescription};
 }
