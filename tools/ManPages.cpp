@@ -41,7 +41,8 @@ struct ExitHelp {
 constexpr ExitHelp kExitCodes[] = {
     {tkx::cli::ExitOk, "success"},
     {tkx::cli::ExitProblem,
-     "the configuration has a problem (check, to-device, print); nothing was written or printed"},
+     "the configuration has a problem (check, to-device, print; watch --once: configurations with "
+     "problems stay in the queue); nothing was written or printed"},
     {tkx::cli::ExitUsageOrIo, "usage error, or a file or device could not be read or written"},
     {tkx::cli::ExitBadSignature, "encrypted file: wrong signature"},
     {tkx::cli::ExitBadSize, "encrypted file: wrong size"},
