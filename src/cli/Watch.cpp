@@ -261,15 +261,16 @@ private:
         said_ = true;
     }
 
-    int Ended(const std::string& why) {
+    int Ended(const std::string& why, int code = ExitOk) {
         Say(why);
-        return settings_.once && !refused_.empty() ? ExitProblem : ExitOk;
+        return code;
     }
 
-    // With --once: the end, once nothing is left to write.
+    // With --once: the end, once nothing is left to write; 1 when configurations with problems
+    // stay in the queue.
     int QueueDone() {
-        return Ended(refused_.empty() ? "the queue is empty"
-                                      : "the queue holds no configuration left to write");
+        if (refused_.empty()) return Ended("the queue is empty");
+        return Ended("the queue holds no configuration left to write", ExitProblem);
     }
 
     // The disks plugged in now, in mount order; those that went are forgotten, those that came

@@ -413,6 +413,29 @@ TEST_F(Watch, KeepsEveryConfigurationUntilItIsWritten) {
     EXPECT_NE(Said().find("the queue is empty\n"), std::string::npos) << Said();
 }
 
+// A configuration written but not moved out of the queue would go onto the next device as well:
+// the run ends instead, and the journal and the message say what happened.
+TEST_F(Watch, EndsWhenAWrittenConfigurationCannotLeaveTheQueue) {
+    Queue("a.ini", WithIdentifier("AAAAAAAAAAAA"));
+    Queue("b.ini", WithIdentifier("BBBBBBBBBBBB"));
+    const std::string done = dir_ + "/done";
+    const std::string journal = dir_ + "/journal.tsv";
+    Start("--done " + done + " --journal " + journal);
+    ASSERT_TRUE(Expect("waiting for a device disk"));
+    fs::remove(done);
+    const std::string root = Plug("one");
+    ASSERT_TRUE(Expect("tkx40ctl: " + queue_ + "/a.ini was written onto " + root +
+                           " but not moved into " + done + ": No such file or directory\n",
+                       true));
+    EXPECT_EQ(Finish(), 2);
+    EXPECT_EQ(InQueue(), (std::vector<std::string>{"a.ini", "b.ini"}));
+    const std::string text = ReadFile(journal);
+    EXPECT_NE(text.find("\tAAAA-AAAA-AAAA\t" + config::Sha256Hex(Written(root)) +
+                        "\tok-not-moved\t" + queue_ + "/a.ini\tnot moved into " + done),
+              std::string::npos)
+        << text;
+}
+
 // Ctrl+C while devices are written ends the run after the device in hand: each configuration is
 // either still in the queue or written, moved and journalled, never half of it.
 TEST_F(Watch, CtrlCEndsBetweenDevices) {
