@@ -1,13 +1,10 @@
 #include "cli/Watch.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,6 +21,7 @@
 #include "cli/ExitCode.h"
 #include "cli/KeySource.h"
 #include "cli/StationJournal.h"
+#include "cli/StopSignals.h"
 #include "config/ConfigWriter.h"
 #include "config/EncryptedFile.h"
 #include "config/Sha256.h"
@@ -96,67 +94,6 @@ constexpr const char* kDescription =
     "was written; 1 with --once when configurations stayed in the queue because they\n"
     "cannot be read or have problems; 2 on a usage or input/output error of the\n"
     "station itself (queue, done folder, journal).";
-
-// The signals that end the command. They are held back while a device is handled and let in
-// only while the command waits, so that a write, its move and its journal line always finish.
-volatile std::sig_atomic_t gStopAsked = 0;
-
-extern "C" void OnStopSignal(int) { gStopAsked = 1; }
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-class StopSignals {
-public:
-    StopSignals() {
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigset_t stop;
-        sigemptyset(&stop);
-        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-            ::sigaction(kStopSignals[i], &action, &previous_[i]);
-            sigaddset(&stop, kStopSignals[i]);
-        }
-        ::sigprocmask(SIG_BLOCK, &stop, &before_);
-        waiting_ = before_;
-        for (const int signal : kStopSignals) sigdelset(&waiting_, signal);
-        // A closed terminal or pipe makes writing the progress fail, not the process end.
-        previousPipe_ = ::signal(SIGPIPE, SIG_IGN);
-    }
-    ~StopSignals() {
-        ::signal(SIGPIPE, previousPipe_);
-        // The mask first, while a signal still pending reaches OnStopSignal.
-        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-            ::sigaction(kStopSignals[i], &previous_[i], nullptr);
-        }
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    bool Asked() const {
-        if (gStopAsked) return true;
-        sigset_t pending;
-        if (::sigpending(&pending) != 0) return false;
-        for (const int signal : kStopSignals) {
-            if (sigismember(&pending, signal) == 1) return true;
-        }
-        return false;
-    }
-
-    // Waits for a change of the mount table, a stop signal or the end of `ms` (-1: no end).
-    void Wait(int mountTable, int ms) const {
-        pollfd watch{mountTable, POLLPRI, 0};
-        const timespec time{ms / 1000, (ms % 1000) * 1000000L};
-        ::ppoll(&watch, 1, ms < 0 ? nullptr : &time, &waiting_);
-    }
-
-private:
-    struct sigaction previous_[std::size(kStopSignals)]{};
-    sigset_t before_{};
-    sigset_t waiting_{};
-    void (*previousPipe_)(int) = nullptr;
-};
 
 struct Settings {
     std::string queue;
