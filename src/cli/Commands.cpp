@@ -15,6 +15,7 @@
 #include "cli/Json.h"
 #include "cli/KeySource.h"
 #include "cli/SheetOutput.h"
+#include "cli/Watch.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -400,6 +401,7 @@ const std::vector<Command>& Commands() {
          "A and B may be plain or encrypted, in any mix. Prints one line per field that differs, "
          "in the order of the window's pages: NAME: A's value → B's value, an empty value as \"\" "
          "and control characters escaped. Exit 0 when every field is equal, 1 when any differs."},
+        WatchCommand(),
     };
     return commands;
 }
