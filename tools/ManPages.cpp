@@ -44,8 +44,9 @@ struct ExitHelp {
 constexpr ExitHelp kExitCodes[] = {
     {tkx::cli::ExitOk, "success"},
     {tkx::cli::ExitProblem,
-     "the configuration has a problem (check, set, to-device, print, provision); nothing was "
-     "written or printed (provision --keep-going: the rows without problems were written). For "
+     "the configuration has a problem (check, set, to-device, print, provision; watch --once: "
+     "configurations with problems stay in the queue); nothing was written or printed "
+     "(provision --keep-going: the rows without problems were written). For "
      "diff: the two configurations differ"},
     {tkx::cli::ExitUsageOrIo, "usage error, or a file or device could not be read or written"},
     {tkx::cli::ExitBadSignature, "encrypted file: wrong signature"},
@@ -85,24 +86,6 @@ std::string Sentence(std::string text) {
     return Roff(text) + ".";
 }
 
-// The paragraphs of a command's details, split at empty lines.
-std::vector<std::string> Paragraphs(const std::string& text) {
-    std::vector<std::string> paragraphs;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\n\n", start);
-        if (end == std::string::npos) end = text.size();
-        paragraphs.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return paragraphs;
-}
-
-// A line of text that roff must not read as a request, even when it starts with a point.
-std::string RoffLine(const std::string& text) {
-    const std::string roff = Roff(text);
-    return roff.starts_with(".") || roff.starts_with("'") ? "\\&" + roff : roff;
-}
-
 bool IsPlaceholder(const std::string& word) {
     bool letter = false;
     for (char c : word) {
@@ -136,6 +119,26 @@ std::string RoffSynopsis(const std::string& synopsis) {
         }
     }
     flush();
+    return out;
+}
+
+// A command's longer description: its paragraphs, each indented as the command's text, lines
+// kept from being taken for requests.
+std::string RoffParagraphs(const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    std::string line;
+    bool paragraph = true;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            paragraph = true;
+            continue;
+        }
+        if (paragraph) out += ".IP\n";
+        paragraph = false;
+        if (line[0] == '.' || line[0] == '\'') out += "\\&";
+        out += Roff(line) + "\n";
+    }
     return out;
 }
 
@@ -200,9 +203,7 @@ std::string CtlPage() {
         page << ".TP\n\\fB" << Roff(command.name) << "\\fR";
         if (!command.synopsis.empty()) page << " " << RoffSynopsis(command.synopsis);
         page << "\n" << Sentence(command.summary) << "\n";
-        for (const std::string& paragraph : Paragraphs(command.details)) {
-            page << ".sp\n" << RoffLine(paragraph) << "\n";
-        }
+        page << RoffParagraphs(command.details);
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {

@@ -16,6 +16,7 @@
 #include "cli/KeySource.h"
 #include "cli/Provision.h"
 #include "cli/SheetOutput.h"
+#include "cli/Watch.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -402,6 +403,7 @@ const std::vector<Command>& Commands() {
          "in the order of the window's pages: NAME: A's value → B's value, an empty value as \"\" "
          "and control characters escaped. Exit 0 when every field is equal, 1 when any differs."},
         ProvisionCommand(),
+        WatchCommand(),
     };
     return commands;
 }

@@ -632,6 +632,8 @@ TEST_F(Cli, EveryCommandAnswersHelp) {
              {"disks", {}},
              {"to-device", with({"--disk ROOT"})},
              {"print", with({"--pdf OUT"})},
+             {"watch",
+              with({"--queue FOLDER", "--done FOLDER", "--journal FILE", "--once", "--any-disk"})},
          }) {
         for (const std::string ask : {"--help", "-h", "FILE --bogus -h"}) {
             const Outcome run = Ctl(c.command + " " + ask);

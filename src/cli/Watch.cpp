@@ -1,0 +1,495 @@
+#include "cli/Watch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ConfigurationFile.h"
+#include "cli/Escape.h"
+#include "cli/ExitCode.h"
+#include "cli/KeySource.h"
+#include "cli/StationJournal.h"
+#include "cli/StopSignals.h"
+#include "config/ConfigWriter.h"
+#include "config/EncryptedFile.h"
+#include "config/Sha256.h"
+#include "edit/ListIdentifier.h"
+#include "edit/PageTransfer.h"
+#include "edit/Validation.h"
+#include "export/DeviceWrite.h"
+#include "platform/DiskIdentity.h"
+#include "platform/FileIo.h"
+#include "platform/MoveFile.h"
+#include "platform/RemovableDisks.h"
+
+namespace tkx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using config::T_GK_OKM_Command;
+
+// Where /proc and /sys are found. These two variables are a seam for the tests, which run the
+// station on a made-up machine whose mount table and device tree they change while it runs;
+// they are read by this command alone. A made-up mount table is a plain file, which cannot
+// signal a change as the kernel's can: it is looked at again every tenth of a second.
+constexpr const char* kProcRootVariable = "TKX40_PROC_ROOT";
+constexpr const char* kSysRootVariable = "TKX40_SYS_ROOT";
+constexpr int kMadeUpMachineWaitMs = 100;
+// While a device waits for a configuration, the queue is looked at again every second.
+constexpr int kQueueWaitMs = 1000;
+
+const OptionSpec kQueue{"--queue", true, "FOLDER",
+                        "the folder of the configurations to write (*.ini, and *.cry with the "
+                        "key), taken in the byte order of their names",
+                        Completes::File};
+const OptionSpec kDone{"--done", true, "FOLDER",
+                       "where each written configuration is moved (default: the folder done "
+                       "in the queue)",
+                       Completes::File};
+const OptionSpec kJournal{"--journal", true, "FILE",
+                          "the journal, a tab-separated line per device write (default: "
+                          "journal.tsv in the done folder)",
+                          Completes::File};
+const OptionSpec kOnce{"--once", false, "",
+                       "end once the queue holds no configuration left to write, instead of "
+                       "waiting for more"};
+const OptionSpec kAnyDisk{"--any-disk", false, "",
+                          "write any removable disk, not only one that holds config.ini or "
+                          "clock.txt in its root already"};
+
+constexpr const char* kDescription =
+    "Waits for removable disks (the disks that the disks command lists). Each disk plugged "
+    "in while the command runs gets the next configuration of the queue, read, checked and "
+    "written as to-device writes it; the file then moves into the done folder (never "
+    "replacing a file there: a number is added to its name), a line goes into the journal, "
+    "and the device may be unplugged. A disk is written once; it must be unplugged before "
+    "it can be written again. A disk that was plugged in before the command began is left "
+    "alone until it is plugged in again, since it may hold a configuration written before.\n\n"
+    "Without --any-disk only the device's disk is written: one that holds config.ini or "
+    "clock.txt in its root; any other is left alone. A configuration that cannot be read or "
+    "has a problem stays in the queue and is passed over until its file changes. A failed "
+    "write leaves the configuration in the queue for the next device. Put files into the "
+    "queue by renaming them there (mv), so that no half-copied file is taken.\n\n"
+    "The journal's columns: time (UTC), disk, serial, identifier, sha256 (of the config.ini "
+    "written), outcome (ok, failed, ok-not-moved), file, reason.\n\n"
+    "Ctrl+C (or SIGTERM, SIGHUP) ends the command between two devices, never in the middle "
+    "of one. Exit status: 0 when it ended so, or with --once when everything was written; 1 "
+    "with --once when configurations stayed in the queue because they cannot be read or "
+    "have problems; 2 on a usage or input/output error of the station itself (queue, done "
+    "folder, journal).";
+
+struct Settings {
+    std::string queue;
+    std::string done;
+    std::string journal;
+    std::string procRoot = "/proc";
+    std::string sysRoot = "/sys";
+    bool madeUpMachine = false;
+    bool once = false;
+    bool anyDisk = false;
+};
+
+bool HasPlainExtension(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".ini";
+}
+
+// Whether the disk's root holds the files the device keeps there.
+bool IsDeviceDisk(const std::string& root) {
+    for (const char* name : {exporting::kConfigFileName, exporting::kClockFileName}) {
+        struct stat st {};
+        if (::stat(exporting::DeviceFilePath(root, name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A file of the queue, with what tells a changed file from the one looked at before.
+struct QueueFile {
+    std::string name;
+    std::string stamp;
+};
+
+// A configuration taken from the queue, read, through the window's fields and checked.
+struct Taken {
+    std::string path;
+    std::string stamp;
+    T_GK_OKM_Command record;
+    std::string identifier;
+};
+
+enum class DiskState {
+    AtStart,  // there when the command began: left alone until it goes
+    New,      // plugged in since: to be written
+    Handled,  // written, failed or refused: left alone until it goes
+};
+
+struct Disk {
+    platform::DiskIdentity identity;
+    DiskState state = DiskState::New;
+};
+
+class Station {
+public:
+    Station(Settings settings, KeyReader& keys, std::ostringstream& keyMessages, std::ostream& out,
+            std::ostream& live)
+        : settings_(std::move(settings)),
+          keys_(keys),
+          keyMessages_(keyMessages),
+          out_(out),
+          live_(live) {}
+
+    int Run(const StopSignals& stop, int mountTable) {
+        Say("watching for device disks; queue " + settings_.queue + ", done folder " +
+            settings_.done + ", journal " + settings_.journal + " (Ctrl+C ends between devices)");
+        if (settings_.once && NothingToWrite()) return QueueDone();
+        bool first = true;
+        for (;;) {
+            if (stop.Asked()) return Ended("stopped");
+            const std::vector<std::string> present = Look(first);
+            first = false;
+            bool waiting = false;
+            for (const std::string& root : present) {
+                Disk& disk = disks_[root];
+                if (disk.state != DiskState::New) continue;
+                if (stop.Asked()) break;
+                if (const std::optional<int> end = Offer(root, disk)) return *end;
+                waiting = waiting || disk.state == DiskState::New;
+            }
+            if (stop.Asked()) continue;
+            if (said_) {
+                Say("waiting for a device disk");
+                said_ = false;
+            }
+            stop.Wait(mountTable, settings_.madeUpMachine ? kMadeUpMachineWaitMs
+                                  : waiting               ? kQueueWaitMs
+                                                          : -1);
+        }
+    }
+
+private:
+    void Say(const std::string& line) {
+        out_ << EscapedMessage(line) << "\n" << std::flush;
+        said_ = true;
+    }
+    void Warn(const std::string& text) {
+        live_ << EscapedMessage(text) << std::flush;
+        said_ = true;
+    }
+
+    int Ended(const std::string& why, int code = ExitOk) {
+        Say(why);
+        return code;
+    }
+
+    // With --once: the end, once nothing is left to write; 1 when configurations with problems
+    // stay in the queue.
+    int QueueDone() {
+        if (refused_.empty()) return Ended("the queue is empty");
+        return Ended("the queue holds no configuration left to write", ExitProblem);
+    }
+
+    // The disks plugged in now, in mount order; those that went are forgotten, those that came
+    // are added (at the first look, as there before the start).
+    std::vector<std::string> Look(bool first) {
+        std::vector<std::string> present;
+        std::map<std::string, platform::DiskIdentity> now;
+        for (const platform::RemovableDisk& disk :
+             platform::RemovableDisks(settings_.procRoot, settings_.sysRoot)) {
+            if (now.count(disk.root) != 0) continue;
+            present.push_back(disk.root);
+            now[disk.root] = Identify(disk.root);
+        }
+        for (auto known = disks_.begin(); known != disks_.end();) {
+            const auto there = now.find(known->first);
+            if (there != now.end() && there->second == known->second.identity) {
+                ++known;
+                continue;
+            }
+            Say(known->first + ": removed");
+            known = disks_.erase(known);
+        }
+        for (const std::string& root : present) {
+            if (disks_.count(root) != 0) continue;
+            disks_[root] = {now[root], first ? DiskState::AtStart : DiskState::New};
+            if (first) {
+                Say(root +
+                    ": plugged in before the watch began, left alone; unplug it and plug it in "
+                    "again to write it");
+            }
+        }
+        return present;
+    }
+
+    platform::DiskIdentity Identify(const std::string& root) const {
+        return platform::IdentifyDisk(root, settings_.procRoot, settings_.sysRoot);
+    }
+
+    // The configuration files of the queue not passed over, in the byte order of their names.
+    std::vector<QueueFile> QueueFiles() const {
+        std::vector<QueueFile> files;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(settings_.queue, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name[0] == '.') continue;
+            if (!config::HasEncryptedExtension(name) && !HasPlainExtension(name)) continue;
+            struct stat st {};
+            if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            QueueFile file{name, name + "\n" + std::to_string(st.st_size) + "\n" +
+                                     std::to_string(st.st_mtim.tv_sec) + "." +
+                                     std::to_string(st.st_mtim.tv_nsec)};
+            if (refused_.count(file.stamp) == 0) files.push_back(std::move(file));
+        }
+        std::sort(files.begin(), files.end(),
+                  [](const QueueFile& a, const QueueFile& b) { return a.name < b.name; });
+        return files;
+    }
+
+    // Whether no configuration of the queue may be written; those that cannot are said on the
+    // way.
+    bool NothingToWrite() { return !Take(); }
+
+    // The next configuration that may be written. One that cannot be read or has a problem is
+    // said once and passed over until its file changes.
+    std::optional<Taken> Take() {
+        for (const QueueFile& file : QueueFiles()) {
+            Taken taken{settings_.queue + "/" + file.name, file.stamp, {}, {}};
+            std::ostringstream why;
+            const Streams io{why, why};
+            const int code = LoadConfigurationFile(taken.path, io, taken.record, keys_);
+            why << keyMessages_.str();
+            keyMessages_.str({});
+            if (code != ExitOk) {
+                if (why.str().empty()) why << "no key was given for encrypted files\n";
+                PassOver(taken.path, "cannot be read", why.str());
+                refused_.insert(file.stamp);
+                continue;
+            }
+            edit::ThroughWindow(taken.record);
+            PrintingView view(taken.record, why);
+            edit::ValidateAll(taken.record, view);
+            if (view.shown()) {
+                PassOver(taken.path, "has problems", why.str());
+                refused_.insert(file.stamp);
+                continue;
+            }
+            taken.identifier =
+                edit::ListIdentifier(taken.record.At(config::Item::Identifier).Text[0]);
+            return taken;
+        }
+        return std::nullopt;
+    }
+
+    void PassOver(const std::string& path, const std::string& what, const std::string& why) {
+        Warn("tkx40ctl: " + path + " " + what +
+             "; it is not written and stays in the queue until the file changes:\n" + why);
+    }
+
+    // Writes the next configuration onto a disk plugged in since the start; an exit code when
+    // the command must end.
+    std::optional<int> Offer(const std::string& root, Disk& disk) {
+        if (!settings_.anyDisk && !IsDeviceDisk(root)) {
+            Warn("tkx40ctl: " + root +
+                 ": not a device disk (neither config.ini nor clock.txt in its root), left "
+                 "alone\n");
+            disk.state = DiskState::Handled;
+            return std::nullopt;
+        }
+        std::optional<Taken> taken = Take();
+        if (!taken) {
+            if (settings_.once) return QueueDone();
+            if (!emptySaid_) {
+                Say("the queue holds no configuration to write; " + root + " waits for one");
+                emptySaid_ = true;
+            }
+            return std::nullopt;
+        }
+        emptySaid_ = false;
+        disk.state = DiskState::Handled;
+        if (Identify(root) != disk.identity) {
+            Say(root + ": removed before it was written");
+            return std::nullopt;
+        }
+        return Write(root, disk, *taken);
+    }
+
+    std::optional<int> Write(const std::string& root, const Disk& disk, const Taken& taken) {
+        const std::string name = fs::path(taken.path).filename().string();
+        Say(root + ": writing " + name + " (" + taken.identifier + ")");
+        StationRecord line;
+        line.disk = root;
+        line.serial = disk.identity.serial;
+        line.identifier = taken.identifier;
+        line.sha256 = config::Sha256Hex(config::WriteText(taken.record));
+        line.file = taken.path;
+        const exporting::DeviceWriteResult result = exporting::WriteToDevice(taken.record, root);
+        // The disk must still be the one that was plugged in: a mount point left behind by a
+        // disk that went is a folder of another disk.
+        const bool stayed = Identify(root) == disk.identity;
+        line.when = std::time(nullptr);
+        if (!result.written || !stayed) {
+            std::ostringstream why;
+            const Streams io{why, why};
+            if (!result.written) {
+                why << WithNewlines(result.first) << "\n" << WithNewlines(result.second) << "\n";
+                SystemReason(result.path, result.error, io);
+                line.reason = result.error != 0 ? platform::ErrorText(result.error)
+                                                : WithNewlines(result.second);
+            } else {
+                line.reason = "the disk went away during the write";
+                why << line.reason << "\n";
+            }
+            Warn("tkx40ctl: " + root + ": " + name + " was not written onto the device:\n" +
+                 why.str());
+            line.outcome = "failed";
+            if (const std::optional<int> end = Journal(line)) return end;
+            Say(root + ": " + name + " stays in the queue; unplug the device");
+            return std::nullopt;
+        }
+        const platform::MoveResult moved = platform::MoveIntoFolder(taken.path, settings_.done);
+        if (!moved.moved) {
+            line.outcome = "ok-not-moved";
+            line.reason = "not moved into " + settings_.done + ": " +
+                          platform::ErrorText(moved.error) +
+                          (moved.copied ? " (a copy is there as " + moved.path + ")" : "");
+            Warn("tkx40ctl: " + taken.path + " was written onto " + root + " but " + line.reason +
+                 "\nThe command ends: take the file out of the queue before it starts again, or "
+                 "the next device gets the same configuration.\n");
+            refused_.insert(taken.stamp);
+            Journal(line);
+            return ExitUsageOrIo;
+        }
+        if (moved.error != 0) {
+            Warn("tkx40ctl: the move of " + name + " into " + settings_.done +
+                 " may not outlive a power cut: " + platform::ErrorText(moved.error) + "\n");
+        }
+        line.outcome = "ok";
+        line.file = moved.path;
+        if (const std::optional<int> end = Journal(line)) return end;
+        Say(root + ": " + name + " written (" + taken.identifier + ", sha256 " + line.sha256 +
+            "); the device may be unplugged");
+        if (settings_.once && NothingToWrite()) return QueueDone();
+        return std::nullopt;
+    }
+
+    // Appends the line to the journal; an exit code when it cannot be (the line is shown then,
+    // so that it is not lost).
+    std::optional<int> Journal(const StationRecord& record) {
+        const std::string line = StationJournalLine(record);
+        if (const int error = AppendToStationJournal(settings_.journal, line); error != 0) {
+            Warn("tkx40ctl: cannot append to the journal " + settings_.journal + ": " +
+                 platform::ErrorText(error) + "\nThe command ends. The line was:\n" + line);
+            return ExitUsageOrIo;
+        }
+        return std::nullopt;
+    }
+
+    const Settings settings_;
+    KeyReader& keys_;
+    std::ostringstream& keyMessages_;
+    std::ostream& out_;
+    std::ostream& live_;
+    std::map<std::string, Disk> disks_;  // by mount point
+    std::set<std::string> refused_;      // stamps of the files passed over
+    bool emptySaid_ = false;
+    bool said_ = false;
+};
+
+std::string FromEnvironment(const char* name, const std::string& otherwise) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
+int Watch(const Arguments& args, Streams io) {
+    if (!args.positional.empty()) {
+        io.err << "tkx40ctl: watch takes no FILE; the configurations come from --queue FOLDER\n";
+        return ExitUsageOrIo;
+    }
+    Settings settings;
+    settings.queue = args.Value("--queue").value_or("");
+    if (settings.queue.empty()) {
+        io.err << "tkx40ctl: watch needs --queue FOLDER\n";
+        return ExitUsageOrIo;
+    }
+    std::error_code error;
+    if (!fs::is_directory(settings.queue, error)) {
+        io.err << "tkx40ctl: " << settings.queue << " is not a folder that can be read\n";
+        return ExitUsageOrIo;
+    }
+    settings.done = args.Value("--done").value_or(settings.queue + "/done");
+    if (fs::create_directories(settings.done, error); error || !fs::is_directory(settings.done)) {
+        io.err << "tkx40ctl: cannot make the done folder " << settings.done << ": "
+               << (error ? error.message() : "not a folder") << "\n";
+        return ExitUsageOrIo;
+    }
+    if (fs::equivalent(settings.queue, settings.done, error)) {
+        io.err << "tkx40ctl: the done folder must not be the queue\n";
+        return ExitUsageOrIo;
+    }
+    settings.journal = args.Value("--journal").value_or(settings.done + "/journal.tsv");
+    // The journal is opened (made, with its header) before any device is written.
+    if (const int failed = AppendToStationJournal(settings.journal, ""); failed != 0) {
+        io.err << "tkx40ctl: cannot append to the journal " << settings.journal << ": "
+               << platform::ErrorText(failed) << "\n";
+        return ExitUsageOrIo;
+    }
+    settings.once = args.Has("--once");
+    settings.anyDisk = args.Has("--any-disk");
+    settings.procRoot = FromEnvironment(kProcRootVariable, settings.procRoot);
+    settings.sysRoot = FromEnvironment(kSysRootVariable, settings.sysRoot);
+    settings.madeUpMachine = settings.procRoot != "/proc";
+
+    // A key is read at the start (standard input only once), not when the first encrypted file
+    // comes.
+    std::ostringstream keyMessages;
+    KeyReader keys(args, {io.out, keyMessages});
+    if (KeyGiven(args) && !keys.Get(settings.queue)) {
+        io.err << keyMessages.str();
+        return ExitUsageOrIo;
+    }
+    const int mountTable = platform::OpenMountTableWatch(settings.procRoot);
+    if (mountTable < 0) {
+        io.err << "tkx40ctl: cannot watch the mount table " << settings.procRoot
+               << "/self/mountinfo: " << platform::ErrorText(errno) << "\n";
+        return ExitUsageOrIo;
+    }
+    int code = ExitOk;
+    {
+        const StopSignals stop;
+        // Messages of a command that runs for hours must show as they come, not at its end.
+        Station station(settings, keys, keyMessages, io.out, std::cerr);
+        code = station.Run(stop, mountTable);
+    }
+    ::close(mountTable);
+    return code;
+}
+
+}  // namespace
+
+Command WatchCommand() {
+    return {"watch",
+            "--queue FOLDER [--done FOLDER] [--journal FILE] [--once] [--any-disk] [--key KEY]",
+            "write the configurations of a queue folder onto each device disk plugged in, one "
+            "per device",
+            {kKey, kKeyFile, kQueue, kDone, kJournal, kOnce, kAnyDisk},
+            Watch,
+            kDescription};
+}
+
+}  // namespace tkx::cli
