@@ -1,5 +1,6 @@
 #include "cli/FieldCommands.h"
 
+#include <algorithm>
 #include <set>
 
 #include "cli/ConfigurationFile.h"
@@ -24,16 +25,10 @@ edit::FieldTexts OpenedFields(T_GK_OKM_Command& record) {
     return fields;
 }
 
-// One NAME=VALUE of `set`, the value already in Windows-1251.
-struct Assignment {
-    const edit::NamedField* field;
-    std::string value;
-};
-
 // Reads the assignments; prints the first mistake as a usage error naming the field.
-std::optional<std::vector<Assignment>> ReadAssignments(const std::vector<std::string>& args,
-                                                       Streams io) {
-    std::vector<Assignment> assignments;
+std::optional<std::vector<edit::TypedValue>> ReadAssignments(const std::vector<std::string>& args,
+                                                             Streams io) {
+    std::vector<edit::TypedValue> assignments;
     std::set<const edit::NamedField*> given;
     for (const std::string& arg : args) {
         const std::size_t equals = arg.find('=');
@@ -64,39 +59,21 @@ std::optional<std::vector<Assignment>> ReadAssignments(const std::vector<std::st
     return assignments;
 }
 
-// Types the values into the fields, the GPRS box first, as a person who switches the page on
-// before filling it in. Prints the first value a field cannot take.
-bool TypeValues(const std::vector<Assignment>& assignments, edit::FieldTexts& fields, Streams io) {
-    std::vector<const Assignment*> order;
-    for (const Assignment& a : assignments) {
-        if (a.field->shape == edit::ValueShape::GprsSwitch)
-            order.insert(order.begin(), &a);
-        else
-            order.push_back(&a);
-    }
-    for (const Assignment* a : order) {
-        const edit::NamedField& field = *a->field;
-        if (!edit::SetValue(field, a->value, fields)) {
-            io.err << "tkx40ctl: " << field.name << " cannot take '"
-                   << config::Cp1251ToUtf8(a->value) << "': it takes " << field.accepts << "\n";
-            return false;
-        }
-        if (!edit::IsStored(field, fields)) {
-            io.err << "tkx40ctl: " << field.name
-                   << " is not stored while GprsActive is 0 (the window disables its page); give "
-                      "GprsActive=1 too\n";
-            return false;
-        }
-    }
-    return true;
-}
-
 // A value on one line of the comparison: escaped as file names are, "" when empty.
 std::string OnOneLine(const std::string& cp1251) {
     return cp1251.empty() ? "\"\"" : EscapedFileName(config::Cp1251ToUtf8(cp1251));
 }
 
 }  // namespace
+
+std::string TypingProblemText(const edit::TypingProblem& problem, const std::string& typed) {
+    if (problem.failure == edit::TypingFailure::NotStored) {
+        return "is not stored while GprsActive is 0 (the window disables its page); give "
+               "GprsActive=1 too";
+    }
+    return "cannot take '" + config::Cp1251ToUtf8(typed) + "': it takes " +
+           std::string(problem.field->accepts);
+}
 
 int Fields(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
@@ -123,7 +100,15 @@ int Set(const Arguments& args, Streams io) {
     T_GK_OKM_Command record;
     if (const int code = LoadConfigurationFile(path, io, record, keys); code != ExitOk) return code;
     edit::FieldTexts fields = OpenedFields(record);
-    if (!TypeValues(*assignments, fields, io)) return ExitUsageOrIo;
+    const std::vector<edit::TypingProblem> problems = edit::TypeValues(*assignments, fields);
+    if (!problems.empty()) {
+        const edit::NamedField& field = *problems.front().field;
+        const auto typed = std::find_if(assignments->begin(), assignments->end(),
+                                        [&field](const auto& a) { return a.field == &field; });
+        io.err << "tkx40ctl: " << field.name << " "
+               << TypingProblemText(problems.front(), typed->value) << "\n";
+        return ExitUsageOrIo;
+    }
     edit::StoreFields(fields, record);
 
     PrintingView view(record, io.out);  // as check prints them

@@ -2,9 +2,15 @@
 // changes fields of a file, `diff` compares two files field by field.
 #pragma once
 
+#include <string>
+
 #include "cli/Commands.h"
+#include "edit/NamedFields.h"
 
 namespace tkx::cli {
+
+// Why a typed value (Windows-1251) does not reach the record, after the field's name.
+std::string TypingProblemText(const edit::TypingProblem& problem, const std::string& typed);
 
 int Fields(const Arguments& args, Streams io);
 int Set(const Arguments& args, Streams io);

@@ -1,11 +1,13 @@
 #include "cli/ProvisionRow.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
 #include <string_view>
 
 #include "cli/ExitCode.h"
+#include "cli/FieldCommands.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
 #include "edit/FileNameMask.h"
@@ -147,19 +149,25 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         return ExitOk;
     }
     edit::FieldTexts fields = batch.templateFields;
+    std::vector<edit::TypedValue> values;
     for (std::size_t i = 0; i < cells.cells.size(); ++i) {
         const edit::NamedField& field = *header.columns[i];
         const std::string& cell = cells.cells[i];
         if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
-        const std::string name(field.name);
-        const std::optional<std::string> typed = config::Utf8ToCp1251(cell);
+        std::optional<std::string> typed = config::Utf8ToCp1251(cell);
         if (!typed) {  // the table is UTF-8: the characters are the trouble
-            row.problems.push_back(name + ": \"" + cell +
+            row.problems.push_back(std::string(field.name) + ": \"" + cell +
                                    "\" holds characters that Windows-1251 cannot hold");
-        } else if (!edit::SetValue(field, *typed, fields)) {
-            row.problems.push_back(name + ": \"" + cell + "\" is not accepted; the field takes " +
-                                   std::string(field.accepts));
+            continue;
         }
+        values.push_back({&field, std::move(*typed)});
+    }
+    for (const edit::TypingProblem& problem : edit::TypeValues(values, fields)) {
+        const auto typed = std::find_if(values.begin(), values.end(), [&problem](const auto& v) {
+            return v.field == problem.field;
+        });
+        row.problems.push_back(std::string(problem.field->name) + ": " +
+                               TypingProblemText(problem, typed->value));
     }
     // Every device gets its own key unless the row gives one: without a ChannelKey column, too.
     if (!header.keyColumn || AsksForNewKey(cells.cells[*header.keyColumn])) {
@@ -172,7 +180,7 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         }
     }
     row.record = batch.templateRecord;
-    edit::WindowToRecord(fields, row.record);
+    edit::StoreFields(fields, row.record);
     CollectingView view(row.record, row.problems);
     edit::ValidateAll(row.record, view);
 

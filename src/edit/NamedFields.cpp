@@ -281,6 +281,27 @@ bool SetValue(const NamedField& field, std::string_view typed, WindowFields& fie
     return false;
 }
 
+std::vector<TypingProblem> TypeValues(std::span<const TypedValue> values, WindowFields& fields) {
+    std::vector<const TypedValue*> order;
+    for (const TypedValue& value : values) {
+        if (value.field->shape == ValueShape::GprsSwitch) {
+            order.insert(order.begin(), &value);
+        } else {
+            order.push_back(&value);
+        }
+    }
+    std::vector<TypingProblem> problems;
+    for (const TypedValue* value : order) {
+        const NamedField& field = *value->field;
+        if (!SetValue(field, value->value, fields)) {
+            problems.push_back({&field, TypingFailure::Refused});
+        } else if (!IsStored(field, fields)) {
+            problems.push_back({&field, TypingFailure::NotStored});
+        }
+    }
+    return problems;
+}
+
 bool IsStored(const NamedField& field, const WindowFields& fields) {
     return field.page != Page::Gprs || field.shape == ValueShape::GprsSwitch || fields.GprsActive();
 }

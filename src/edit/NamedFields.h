@@ -49,6 +49,27 @@ std::string ShownValue(const NamedField& field, const WindowFields& fields);
 // normalises it. False, with the fields unchanged, when the field cannot take the value.
 bool SetValue(const NamedField& field, std::string_view typed, WindowFields& fields);
 
+// A value that a person types into a named field (Windows-1251 bytes).
+struct TypedValue {
+    const NamedField* field;
+    std::string value;
+};
+
+enum class TypingFailure {
+    Refused,    // the field cannot take the value
+    NotStored,  // a field of the "GPRS" page while the "Активность GPRS" box is unchecked
+};
+
+struct TypingProblem {
+    const NamedField* field;
+    TypingFailure failure;
+};
+
+// Types the values as a person would: the "Активность GPRS" box first (so that its page is
+// enabled or disabled before it is filled in), then the others in their order. Returns the
+// values that do not reach the record, in that order.
+std::vector<TypingProblem> TypeValues(std::span<const TypedValue> values, WindowFields& fields);
+
 // Whether the field's value reaches the record: the fields of the "GPRS" page are stored only
 // while the "Активность GPRS" box is checked.
 bool IsStored(const NamedField& field, const WindowFields& fields);

@@ -149,11 +149,11 @@ TEST_F(Provision, RowsWithProblemsAreNamedAndStopTheBatch) {
         std::string err;
     };
     const std::vector<Case> cases{
-        {"0000000000B2,abc,", "row 3: Phone[1]: \"abc\" is not accepted; the field takes up to 17"},
+        {"0000000000B2,abc,", "row 3: Phone[1]: cannot take 'abc': it takes up to 17"},
         {"0000000000B2,,10.0.0.0:0",
          "row 3: Server[1]: Недопустимый номер порта сервера для приема сообщений."},
         {"0000000000B2,+7,1.2.3.4:1,extra", "row 3: it has 4 cells where the header has 3"},
-        {"0000000000B2,,1.2.3.4:99999:1", "row 3: Server[1]: \"1.2.3.4:99999:1\" is not accepted"},
+        {"0000000000B2,,1.2.3.4:99999:1", "row 3: Server[1]: cannot take '1.2.3.4:99999:1'"},
         {"日本,,", "row 3: Identifier: \"日本\" holds characters that Windows-1251 cannot hold"},
     };
     for (const Case& c : cases) {
@@ -183,6 +183,26 @@ TEST_F(Provision, RowsWithProblemsAreNamedAndStopTheBatch) {
                                 "with problems not written\n");
         EXPECT_EQ(Lines(tkx::test::ReadFile(dir_ + "/m.csv")).size(), 3u);
     }
+}
+
+// The GPRS box is set as its click sets it, and the fields of its page are typed only while it is
+// checked, as in the window.
+TEST_F(Provision, GprsBoxGovernsItsPage) {
+    Outcome run = Run("Identifier,GprsActive,Apn[1]\n0000000000D1,0,\n0000000000D2,0,x.ru\n");
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("row 3: Apn[1]: is not stored while GprsActive is 0"), std::string::npos)
+        << run.err;
+    run = Run("Identifier,GprsActive,Apn[1]\n0000000000D1,0,\n0000000000D2,1,x.ru\n");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto dumpOf = [&](const std::string& name) {
+        return Ctl("dump " + Out() + "/TKX40G_" + name + ".ini").out;
+    };
+    EXPECT_NE(dumpOf("0000000000D1")
+                  .find(R"("slot": "GprsActive", "key": "sm", "command": 7, )"
+                        R"("index": 0, "value1": 0,)"),
+              std::string::npos)
+        << dumpOf("0000000000D1");
+    EXPECT_EQ(SlotText(dumpOf("0000000000D2"), "Apn[1]"), "x,ru");
 }
 
 // Two rows that would write one file are an error naming both, whatever --keep-going says.
