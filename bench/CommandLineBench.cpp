@@ -11,22 +11,13 @@
 
 #include "PairedRatio.h"
 #include "Processes.h"
+#include "ScratchFiles.h"
 
 namespace {
 
 using tkx::bench::RunProgram;
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tkx40-bench-XXXXXX");
-        return std::string(::mkdtemp(pattern.data()) != nullptr ? pattern : ".");
-    }();
-    return folder;
-}
-
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using tkx::bench::ScratchFolder;
+using tkx::bench::WriteWhole;
 
 // An encrypted file's plain head: the signature line and the identifier; the rest is not read.
 std::string EncryptedHead(int number) {
@@ -36,14 +27,14 @@ std::string EncryptedHead(int number) {
 
 const std::string& ListFolder(int files) {
     static const std::string folder = [files] {
-        const std::string path = Folder() + "/list";
+        const std::string path = ScratchFolder() + "/list";
         std::filesystem::create_directories(path);
         for (int i = 0; i < files; ++i) {
             if (i % 4 == 0) {
-                Write(path + "/f" + std::to_string(i) + ".cry", EncryptedHead(i));
+                WriteWhole(path + "/f" + std::to_string(i) + ".cry", EncryptedHead(i));
             } else {
-                Write(path + "/f" + std::to_string(i) + ".ini",
-                      "gi-" + std::to_string(100000 + i) + "$\r\ngd-030.090$\r\n");
+                WriteWhole(path + "/f" + std::to_string(i) + ".ini",
+                           "gi-" + std::to_string(100000 + i) + "$\r\ngd-030.090$\r\n");
             }
         }
         return path;
@@ -62,8 +53,8 @@ void Compare(benchmark::State& state, const std::vector<std::string>& ours,
 }
 
 void IdOfEncryptedFile(benchmark::State& state) {
-    const std::string file = Folder() + "/one.cry";
-    Write(file, EncryptedHead(7));
+    const std::string file = ScratchFolder() + "/one.cry";
+    WriteWhole(file, EncryptedHead(7));
     Compare(state, {TKX40CTL_PATH, "id", file}, {FLOOR_HEAD_PATH, file}, 41);
     std::filesystem::remove(file);
 }
@@ -71,7 +62,8 @@ void IdOfEncryptedFile(benchmark::State& state) {
 void ListOfAFolder(benchmark::State& state) {
     const std::string& folder = ListFolder(10000);
     Compare(state, {TKX40CTL_PATH, "list", folder}, {FLOOR_LIST_PATH, folder}, 21);
-    std::filesystem::remove_all(Folder());  // the benchmark's own folder, with the list in it
+    std::filesystem::remove_all(
+        ScratchFolder());  // the benchmark's own folder, with the list in it
 }
 
 BENCHMARK(IdOfEncryptedFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

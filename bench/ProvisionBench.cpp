@@ -11,25 +11,16 @@
 
 #include "PairedRatio.h"
 #include "Processes.h"
+#include "ScratchFiles.h"
 
 namespace {
 
 using tkx::bench::MonotonicSeconds;
 using tkx::bench::RunProgram;
+using tkx::bench::ScratchFolder;
+using tkx::bench::WriteWhole;
 
 constexpr int kRows = 1000;
-
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tkx40-bench-XXXXXX");
-        return std::string(::mkdtemp(pattern.data()) != nullptr ? pattern : ".");
-    }();
-    return folder;
-}
-
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A template as a site would use: a configuration key, servers and an APN.
 std::string Template() {
@@ -51,12 +42,12 @@ std::string Table() {
 }
 
 void ProvisionPerRowAgainstOneProcess(benchmark::State& state) {
-    const std::string folder = Folder();
+    const std::string folder = ScratchFolder();
     const std::string templateFile = folder + "/template.ini";
     const std::string table = folder + "/table.csv";
     const std::string out = folder + "/out";
-    Write(templateFile, Template());
-    Write(table, Table());
+    WriteWhole(templateFile, Template());
+    WriteWhole(table, Table());
     // The settings of this run, never the user's: the default file-name mask.
     ::setenv("XDG_CONFIG_HOME", (folder + "/settings").c_str(), 1);
     const std::vector<std::string> provision{TKX40CTL_PATH, "provision", table, "--template",

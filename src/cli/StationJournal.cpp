@@ -8,30 +8,10 @@
 #include <cstdio>
 
 #include "platform/FileIo.h"
+#include "platform/WriteJournal.h"
 
 namespace tkx::cli {
 namespace {
-
-std::string Field(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char octal[5];
-            std::snprintf(octal, sizeof octal, "\\%03o", byte);
-            out += octal;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 int WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
@@ -48,15 +28,12 @@ int WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 std::string StationJournalLine(const StationRecord& record) {
-    char time[32] = "";
-    struct tm utc {};
-    if (::gmtime_r(&record.when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
-    std::string line = time;
+    std::string line = platform::JournalTime(record.when);
     for (const std::string* field :
          {&record.disk, &record.serial, &record.identifier, &record.sha256, &record.outcome,
           &record.file, &record.reason}) {
         line += '\t';
-        line += Field(*field);
+        line += platform::JournalField(*field);
     }
     return line + "\n";
 }

@@ -15,27 +15,6 @@
 namespace tkx::platform {
 namespace {
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char octal[5];
-            std::snprintf(octal, sizeof octal, "\\%03o", byte);
-            out += octal;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // Makes the folders of `path` that are missing (private to the user, as state folders are).
 void MakeFoldersOf(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
@@ -60,21 +39,46 @@ int OpenJournal(const std::string& journal) {
 
 }  // namespace
 
+std::string JournalField(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", byte);
+            out += octal;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string JournalTime(std::time_t when) {
+    char time[32] = "";
+    struct tm utc {};
+    if (::gmtime_r(&when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
+    return time;
+}
+
 std::string JournalPath() {
     const std::string folder = StateHome();
     return folder.empty() ? std::string() : folder + "/Varnex/tkx40cfg.log";
 }
 
 std::string JournalLine(const JournalEntry& entry, std::time_t when) {
-    char time[32] = "";
-    struct tm utc {};
-    if (::gmtime_r(&when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
-    std::string line = time;
+    std::string line = JournalTime(when);
     line += entry.target == JournalTarget::File ? "\tfile\t" : "\tdisk\t";
-    line += Escaped(entry.path) + "\t" + Escaped(entry.identifier) + "\t";
+    line += JournalField(entry.path) + "\t" + JournalField(entry.identifier) + "\t";
     line += entry.written ? "ok" : "failed";
     line += "\t";
-    if (!entry.written && entry.error != 0) line += Escaped(ErrorText(entry.error));
+    if (!entry.written && entry.error != 0) line += JournalField(ErrorText(entry.error));
     return line + "\n";
 }
 

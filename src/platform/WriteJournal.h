@@ -31,6 +31,13 @@ std::string JournalPath();
 // backslashes and other control characters of the texts written as escapes (\t, \n, \\, \ooo).
 std::string JournalLine(const JournalEntry& entry, std::time_t when);
 
+// A text as a journal's field: TABs, line ends, backslashes and other control characters written
+// as escapes (\t, \n, \\, \ooo), so that each line keeps its fields.
+std::string JournalField(const std::string& text);
+
+// The time as journals write it: UTC, ISO 8601 ("2026-12-13T00:40:32Z").
+std::string JournalTime(std::time_t when);
+
 // Appends the entry's line to the journal, making its folder and rotating it as needed. Every
 // failure is ignored; a journal that is no regular file (a FIFO, a device) is left alone.
 void AppendToJournal(const JournalEntry& entry, const std::string& journal = JournalPath());
