@@ -59,7 +59,7 @@ offered=$(cd "$folder" && PATH="$tree/usr/bin:$PATH" bash -c '
   offer tkx40ctl dump a.ini --key-file ""
   offer tkx40ctl list ""
 ' _ "$completion")
-expected='tkx40ctl d|decrypt disks dump 
+expected='tkx40ctl d|decrypt diff disks dump 
 tkx40ctl dump |B.CRY a.ini sub 
 tkx40ctl dump a.ini --|--help --key --key-file --validate --window 
 tkx40ctl dump a.ini --key-file |B.CRY a.ini c.txt sub 
