@@ -210,15 +210,21 @@ int CannotEncipher(const FileContent& content, Streams io) {
     return ExitUsageOrIo;
 }
 
-bool PrintingView::Ask(const edit::Problem& problem) {
-    out_ << WithNewlines(problem.error) << "\n" << WithNewlines(problem.recommendation) << "\n\n";
+bool StandInView::Ask(const edit::Problem& problem) {
+    show_(problem);
     shown_ = true;
     return problem.offeredDefault.has_value();
 }
 
-std::string PrintingView::ConfigurationKeyField() const {
+std::string StandInView::ConfigurationKeyField() const {
     return record_.At(config::Item::FileKey, 1).Text[0];
 }
+
+PrintingView::PrintingView(const T_GK_OKM_Command& record, std::ostream& out)
+    : StandInView(record, [&out](const edit::Problem& problem) {
+          out << WithNewlines(problem.error) << "\n"
+              << WithNewlines(problem.recommendation) << "\n\n";
+      }) {}
 
 const OptionSpec kKey{"--key",
                       true,

@@ -3,6 +3,7 @@
 // written complete or not at all, and the validation printed as `check` prints it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -102,12 +103,13 @@ FileContent ConfigurationFileContent(const config::T_GK_OKM_Command& record, con
 // Prints why an encrypted file could not be made; returns the exit code.
 int CannotEncipher(const FileContent& content, Streams io);
 
-// Stands in for the user at the error window: takes every offered default and presses
-// "Продолжить" where there is none, printing each window on the way.
-class PrintingView : public edit::ValidationView {
+// Stands in for the user at the error window as `check` does: takes every offered default and
+// presses "Продолжить" where there is none, handing each window it would show to `shown`.
+class StandInView : public edit::ValidationView {
 public:
-    PrintingView(const config::T_GK_OKM_Command& record, std::ostream& out)
-        : record_(record), out_(out) {}
+    StandInView(const config::T_GK_OKM_Command& record,
+                std::function<void(const edit::Problem&)> shown)
+        : record_(record), show_(std::move(shown)) {}
 
     bool Ask(const edit::Problem& problem) override;
     void ShowValue(edit::FieldRef, const std::string&) override {}
@@ -118,8 +120,15 @@ public:
 
 private:
     const config::T_GK_OKM_Command& record_;
-    std::ostream& out_;
+    std::function<void(const edit::Problem&)> show_;
     bool shown_ = false;
+};
+
+// The stand-in that prints each window as `check` prints it: the error text, the recommendation
+// and an empty line.
+class PrintingView : public StandInView {
+public:
+    PrintingView(const config::T_GK_OKM_Command& record, std::ostream& out);
 };
 
 // The options that several commands share, described once for the help, the manual page and

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <string_view>
 
 #include "cli/ExitCode.h"
 #include "cli/FieldCommands.h"
+#include "config/AsciiCase.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
 #include "edit/FileNameMask.h"
@@ -30,43 +30,6 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-// The name by which the table knows a field of the window; a field of several (a key row, a
-// server's port) goes by the name of the value it is part of.
-std::string NameOfField(edit::FieldRef ref) {
-    for (const edit::NamedField& field : edit::NamedFields()) {
-        if (field.ref == ref) return std::string(field.name);
-        const bool keyRow =
-            field.shape == edit::ValueShape::Key && ref.kind == edit::FieldKind::KeyRow;
-        const bool port = field.shape == edit::ValueShape::Server &&
-                          ref.kind == edit::FieldKind::ServerPort &&
-                          ref.instance == field.ref.instance;
-        if (keyRow || port) return std::string(field.name);
-    }
-    return "?";
-}
-
-// Stands in for the user at the error window as `check` does, collecting each window's error
-// text under its field's name instead of printing it.
-class CollectingView : public edit::ValidationView {
-public:
-    CollectingView(const T_GK_OKM_Command& record, std::vector<std::string>& problems)
-        : record_(record), problems_(problems) {}
-
-    bool Ask(const edit::Problem& problem) override {
-        problems_.push_back(NameOfField(problem.field) + ": " + OneLine(problem.error));
-        return problem.offeredDefault.has_value();
-    }
-    void ShowValue(edit::FieldRef, const std::string&) override {}
-    void FocusField(edit::Page, edit::FieldRef) override {}
-    std::string ConfigurationKeyField() const override {
-        return record_.At(config::Item::FileKey, 1).Text[0];
-    }
-
-private:
-    const T_GK_OKM_Command& record_;
-    std::vector<std::string>& problems_;
-};
-
 std::string AllNames() {
     std::string names;
     for (const edit::NamedField& field : edit::NamedFields()) {
@@ -77,12 +40,7 @@ std::string AllNames() {
 
 // An empty ChannelKey cell, or "new" in any letter case, asks for a fresh key.
 bool AsksForNewKey(const std::string& cell) {
-    if (cell.empty()) return true;
-    if (cell.size() != 3) return false;
-    std::string lower;
-    for (const char c : cell)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "new";
+    return cell.empty() || config::EqualIgnoringCase(cell, "new");
 }
 
 // Draws a fresh channel key into the key rows, as "Генерация" does. 0 or the generator's errno.
@@ -181,7 +139,12 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
     }
     row.record = batch.templateRecord;
     edit::StoreFields(fields, row.record);
-    CollectingView view(row.record, row.problems);
+    // Each window `check` would show becomes a problem of the row, under its field's name.
+    StandInView view(row.record, [&row](const edit::Problem& problem) {
+        const edit::NamedField* field = edit::NamedFieldOf(problem.field);
+        row.problems.push_back(std::string(field != nullptr ? field->name : "?") + ": " +
+                               OneLine(problem.error));
+    });
     edit::ValidateAll(row.record, view);
 
     if (batch.encrypt) {

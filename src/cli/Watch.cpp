@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "cli/KeySource.h"
 #include "cli/StationJournal.h"
 #include "cli/StopSignals.h"
+#include "config/AsciiCase.h"
 #include "config/ConfigWriter.h"
 #include "config/EncryptedFile.h"
 #include "config/Sha256.h"
@@ -100,13 +100,6 @@ struct Settings {
     bool once = false;
     bool anyDisk = false;
 };
-
-bool HasPlainExtension(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".ini";
-}
 
 // Whether the disk's root holds the files the device keeps there.
 bool IsDeviceDisk(const std::string& root) {
@@ -248,7 +241,8 @@ private:
         for (const fs::directory_entry& entry : fs::directory_iterator(settings_.queue, error)) {
             const std::string name = entry.path().filename().string();
             if (name.empty() || name[0] == '.') continue;
-            if (!config::HasEncryptedExtension(name) && !HasPlainExtension(name)) continue;
+            if (!config::HasEncryptedExtension(name) && !config::EndsWithIgnoringCase(name, ".ini"))
+                continue;
             struct stat st {};
             if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
             QueueFile file{name, name + "\n" + std::to_string(st.st_size) + "\n" +

@@ -215,6 +215,15 @@ const NamedField* FindNamedField(std::string_view name) {
     return found != std::end(kNamedFields) ? &*found : nullptr;
 }
 
+const NamedField* NamedFieldOf(FieldRef field) {
+    for (const NamedField& named : kNamedFields) {
+        const bool keyRow = named.shape == ValueShape::Key && field.kind == FieldKind::KeyRow;
+        const bool port = named.shape == ValueShape::Server && field == PortOf(named);
+        if (named.ref == field || keyRow || port) return &named;
+    }
+    return nullptr;
+}
+
 std::string_view PageCaption(Page page) {
     switch (page) {
         case Page::General:

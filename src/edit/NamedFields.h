@@ -38,6 +38,10 @@ std::span<const NamedField> NamedFields();
 // The name's entry; nothing for a name that is not in the table (names are compared exactly).
 const NamedField* FindNamedField(std::string_view name);
 
+// The name that stands for a field of the window; a key row goes by the key, a server's port by
+// its server. Nothing for a field without a name.
+const NamedField* NamedFieldOf(FieldRef field);
+
 // The caption of a page's tab: "Общие", "Протокол связи", "GPRS" (UTF-8).
 std::string_view PageCaption(Page page);
 

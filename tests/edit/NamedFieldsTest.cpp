@@ -102,6 +102,9 @@ TEST(NamedFields, NamesAreUniqueAndCoverEveryFieldOfTheWindow) {
                 << "field kind " << static_cast<int>(spec.kind) << " #" << k;
         }
     }
+    EXPECT_EQ(NamedFieldOf({FieldKind::ServerPort, 2})->name, "Server[2]");
+    EXPECT_EQ(NamedFieldOf({FieldKind::KeyRow, 3})->name, "ChannelKey");
+    EXPECT_EQ(NamedFieldOf({FieldKind::Phone, 2})->name, "Phone[2]");
     EXPECT_EQ(FindNamedField("server[1]"), nullptr);
     EXPECT_EQ(FindNamedField("Server"), nullptr);
 }
