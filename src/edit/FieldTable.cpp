@@ -12,10 +12,14 @@ FormatRule Number(int digits) { return {Digits(), '\0', '0', digits, -digits}; }
 InputRule NumberInput(int digits) { return {WithBackspace("0-9"), digits, '0', digits + 1}; }
 
 // What a text line of the configuration cannot carry: a text value ends at a blank, a "$", a
-// ";" or a line end, and a character of code 0 ends the whole text.
+// ";" or a line end, and a character of code 0 ends the whole text. The other control characters
+// (a TAB, an ESC, DEL) would reach the device, whose logins and names never hold them; nobody can
+// type them into a field either.
 CharSet NotCarried(std::string_view more) {
-    constexpr std::string_view kEndsValue{"\0\r\n $;", 6};
-    return CharSet::Of(std::string(kEndsValue) + std::string(more));
+    constexpr std::string_view kEndsValue{"\0 $;", 4};
+    constexpr std::string_view kControlCharacters{"\x01-\x1f\x7f"};
+    return CharSet::Of(std::string(kEndsValue) + std::string(kControlCharacters) +
+                       std::string(more));
 }
 
 const std::array<FieldSpec, kFieldKindCount>& Table() {

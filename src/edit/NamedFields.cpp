@@ -14,8 +14,8 @@ constexpr std::string_view kPhone = "up to 17 characters 0-9 +";
 constexpr std::string_view kBalanceCode = "up to 17 characters 0-9 # * +";
 constexpr std::string_view kTwoDigits = "a number of 1 or 2 digits";
 constexpr std::string_view kThreeDigits = "a number of 1 to 3 digits";
-constexpr std::string_view kApnText = "any text without blanks, $ ; or ,";
-constexpr std::string_view kLoginText = "any text without blanks, $ ; or .";
+constexpr std::string_view kApnText = "any text without blanks, control characters, $ ; or ,";
+constexpr std::string_view kLoginText = "any text without blanks, control characters, $ ; or .";
 constexpr std::string_view kServer =
     "ADDRESS:PORT: four groups of 1 to 3 digits joined by points, then 1 to 5 digits";
 
@@ -271,15 +271,10 @@ bool SetValue(const NamedField& field, std::string_view typed, WindowFields& fie
             return true;
         }
         case ValueShape::Server: {
-            const std::size_t colon = typed.rfind(':');
-            if (colon == std::string_view::npos) return false;
-            const std::optional<std::string> address =
-                FieldValue(field.ref, typed.substr(0, colon));
-            const std::optional<std::string> port =
-                FieldValue(PortOf(field), typed.substr(colon + 1));
-            if (!address || !port) return false;
-            fields.SetText(field.ref, *address);
-            fields.SetText(PortOf(field), *port);
+            const std::optional<AddressAndPort> server = AddressWithPortOf(typed);
+            if (!server) return false;
+            fields.SetText(field.ref, server->address);
+            fields.SetText(PortOf(field), server->port);
             return true;
         }
         case ValueShape::GprsSwitch:

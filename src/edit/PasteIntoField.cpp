@@ -83,6 +83,27 @@ std::optional<std::string> DottedGroups(const FormatRule& rule, std::string_view
     return Grouped(padded, rule);
 }
 
+EditState WholeText(std::string text) {
+    const int end = static_cast<int>(text.size());
+    return {std::move(text), end, 0};
+}
+
+// The characters of a pasted text that the field takes, in their order.
+std::string Taken(const FieldRules& rules, std::string_view pasted) {
+    std::string taken;
+    for (char c : pasted) {
+        const bool takes = rules.input ? c != kBackspace && rules.input->allowed.Contains(c)
+                                       : !rules.refused.Contains(c);
+        if (takes) taken += c;
+    }
+    return taken;
+}
+
+// Whether a separator of the mask stands at this position (counted from 0).
+bool IsSeparatorPosition(const InputRule& rule, std::size_t position) {
+    return rule.stride > 0 && (position + 1) % static_cast<std::size_t>(rule.stride) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> WholeValueOf(const FieldRules& rules, std::string_view pasted) {
@@ -106,23 +127,19 @@ std::optional<std::string> WholeValueOf(const FieldRules& rules, std::string_vie
 }
 
 EditState PasteIntoField(const FieldRules& rules, const EditState& field, std::string_view pasted) {
-    if (std::optional<std::string> whole = WholeValueOf(rules, pasted)) {
-        const int end = static_cast<int>(whole->size());
-        return {std::move(*whole), end, 0};
-    }
+    if (std::optional<std::string> whole = WholeValueOf(rules, pasted)) return WholeText(*whole);
+    const std::string taken = Taken(rules, pasted);
+    if (taken.empty()) return field;  // nothing of it can go in: the field stays as it was
+    if (std::optional<std::string> whole = WholeValueOf(rules, taken)) return WholeText(*whole);
+    EditState state = WithoutSelection(rules, field);
     if (!rules.input) {
-        // Free text: the paste replaces the selection, as in any edit field.
-        const int size = static_cast<int>(field.text.size());
-        const int at = std::clamp(field.caret, 0, size);
-        const int length = std::clamp(field.selectionLength, 0, size - at);
-        std::string text = field.text;
-        text.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(length), pasted);
-        return WithoutRefused(rules, {text, at + static_cast<int>(pasted.size()), 0});
+        // Free text: put in at the caret, as in any edit field.
+        state.text.insert(static_cast<std::size_t>(state.caret), taken);
+        state.caret += static_cast<int>(taken.size());
+        return state;
     }
-    // As if typed, the field normalising its text after every character.
-    EditState state = field;
-    for (char c : pasted) {
-        if (c == kBackspace) continue;  // a pasted text holds no keys
+    // As if typed from the caret, the field normalising its text after every character.
+    for (char c : taken) {
         state = TypeCharacter(state, c, *rules.input);
         if (rules.normalise) {
             FormatField(state.text, *rules.normalise, true);
@@ -130,6 +147,37 @@ EditState PasteIntoField(const FieldRules& rules, const EditState& field, std::s
         }
     }
     return state;
+}
+
+EditState WithoutSelection(const FieldRules& rules, const EditState& field) {
+    const int size = static_cast<int>(field.text.size());
+    const int at = std::clamp(field.caret, 0, size);
+    const int length = std::clamp(field.selectionLength, 0, size - at);
+    EditState state{field.text, at, 0};
+    const auto first = static_cast<std::size_t>(at);
+    const auto count = static_cast<std::size_t>(length);
+    if (!rules.input || rules.input->blank == '\0') {
+        state.text.erase(first, count);
+        return state;
+    }
+    // A mask keeps its length: the selected characters become blanks, the separators stay.
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (!IsSeparatorPosition(*rules.input, i)) state.text[i] = rules.input->blank;
+    }
+    if (rules.normalise) FormatField(state.text, *rules.normalise, true);
+    return state;
+}
+
+std::optional<AddressAndPort> AddressWithPortOf(std::string_view text) {
+    const FieldRules addressRules = SpecOf(FieldKind::ServerAddress).Rules();
+    text = Trimmed(text, addressRules);
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::optional<std::string> address = WholeValueOf(addressRules, text.substr(0, colon));
+    std::optional<std::string> port =
+        WholeValueOf(SpecOf(FieldKind::ServerPort).Rules(), text.substr(colon + 1));
+    if (!address || !port) return std::nullopt;
+    return AddressAndPort{std::move(*address), std::move(*port)};
 }
 
 EditState WithoutRefused(const FieldRules& rules, const EditState& field) {

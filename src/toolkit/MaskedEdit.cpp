@@ -15,6 +15,7 @@
 #include "edit/FilterFieldKey.h"
 #include "edit/PasteIntoField.h"
 #include "toolkit/Cp1251Text.h"
+#include "toolkit/MaskedEditAccessible.h"
 
 namespace tkx::toolkit {
 namespace {
@@ -33,6 +34,7 @@ edit::FieldRules KeyFieldRules(const edit::InputRule& input) {
 
 MaskedEdit::MaskedEdit(const edit::FieldSpec& spec, QWidget* parent)
     : QLineEdit(parent), rules_(spec.Rules()) {
+    InstallMaskedEditAccessibility();
     if (rules_.input) setAttribute(Qt::WA_InputMethodEnabled, false);  // every character as a key
     connect(this, &QLineEdit::textChanged, this, [this] { Normalise(); });
     SetBytes(std::string(spec.initial));
@@ -40,6 +42,7 @@ MaskedEdit::MaskedEdit(const edit::FieldSpec& spec, QWidget* parent)
 
 MaskedEdit::MaskedEdit(const edit::InputRule& input, QWidget* parent)
     : QLineEdit(parent), rules_(KeyFieldRules(input)) {
+    InstallMaskedEditAccessibility();
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, [this] { Normalise(); });
 }
@@ -71,13 +74,61 @@ void MaskedEdit::Filter(char typed) {
     if (action.process) insert(FromCp1251(std::string(1, *action.process)));
 }
 
+void MaskedEdit::SetPasteHook(PasteHook hook) { pasteHook_ = std::move(hook); }
+
+void MaskedEdit::SetAccessibleEditHook(std::function<void()> hook) {
+    accessibleEditHook_ = std::move(hook);
+}
+
 void MaskedEdit::Paste(const QString& pasted) {
     if (isReadOnly()) return;
-    const edit::EditState state{Bytes(), hasSelectedText() ? selectionStart() : cursorPosition(),
-                                static_cast<int>(selectedText().size())};
-    const edit::EditState after = edit::PasteIntoField(rules_, state, ToCp1251(pasted));
-    if (after.text != state.text) setText(FromCp1251(after.text));
-    setCursorPosition(std::min(after.caret, static_cast<int>(text().size())));
+    PasteOver({Bytes(), hasSelectedText() ? selectionStart() : cursorPosition(),
+               static_cast<int>(selectedText().size())},
+              pasted);
+}
+
+void MaskedEdit::PasteOver(const edit::EditState& state, const QString& pasted) {
+    const std::string bytes = ToCp1251(pasted);
+    if (pasteHook_ && pasteHook_(bytes)) return;
+    Show(edit::PasteIntoField(rules_, state, bytes));
+}
+
+void MaskedEdit::Show(const edit::EditState& state) {
+    if (state.text != Bytes()) setText(FromCp1251(state.text));
+    const int size = static_cast<int>(text().size());
+    const int caret = std::min(state.caret, size);
+    if (state.selectionLength > 0) {
+        setSelection(caret, std::min(state.selectionLength, size - caret));
+    } else {
+        setCursorPosition(caret);
+    }
+}
+
+bool MaskedEdit::TakesAccessibleEdits() const { return isEnabled() && !isReadOnly(); }
+
+void MaskedEdit::ReplaceAsPasted(int start, int length, const QString& text) {
+    if (!TakesAccessibleEdits()) return;
+    PasteOver({Bytes(), start, length}, text);
+    if (accessibleEditHook_) accessibleEditHook_();
+}
+
+void MaskedEdit::RemoveAsDeleted(int start, int length) {
+    if (!TakesAccessibleEdits()) return;
+    Show(edit::WithoutSelection(rules_, {Bytes(), start, length}));
+    if (accessibleEditHook_) accessibleEditHook_();
+}
+
+QRect MaskedEdit::CharacterRect(int position) const {
+    const QString shown = displayText();
+    const int at = std::clamp(position, 0, static_cast<int>(shown.size()));
+    const QFontMetrics metrics = fontMetrics();
+    // The caret stands at the character's left edge; the character is as wide as it is drawn.
+    QRect caret = cursorRect();
+    const int caretX = caret.center().x() -
+                       metrics.horizontalAdvance(shown.left(cursorPosition())) +
+                       metrics.horizontalAdvance(shown.left(at));
+    const int width = at < shown.size() ? metrics.horizontalAdvance(shown.at(at)) : 1;
+    return {caretX, caret.top(), width, caret.height()};
 }
 
 void MaskedEdit::keyPressEvent(QKeyEvent* event) {

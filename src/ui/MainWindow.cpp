@@ -19,6 +19,7 @@
 #include "edit/KeyGeneration.h"
 #include "edit/ListIdentifier.h"
 #include "edit/OpenEncrypted.h"
+#include "edit/PasteIntoField.h"
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
 #include "edit/Validation.h"
@@ -168,6 +169,7 @@ void MainWindow::BuildPages() {
                     toolkit::FitFontToField(*field, length);
                 }
                 fields_.Add(place.field, field);
+                ConnectFieldHooks(*field, place.field, layout.page);
                 creationOrder_.push_back(field);
             }
             if (group.button) {
@@ -179,6 +181,25 @@ void MainWindow::BuildPages() {
     fields_.SetGprsBox(gprsBox_, [this](bool checked) { ApplyGprsEnabling(checked); });
     pageControl_->setCurrentIndex(0);
     connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::OnPageChanged);
+}
+
+void MainWindow::ConnectFieldHooks(toolkit::MaskedEdit& field, edit::FieldRef ref,
+                                   edit::Page page) {
+    // A value set into a field of a hidden page (only assistive technology reaches one) is
+    // stored at once, or showing the page would bring the record's value back over it.
+    field.SetAccessibleEditHook([this, page] {
+        if (page != static_cast<edit::Page>(shownPage_)) edit::PageToRecord(page, fields_, record_);
+    });
+    // A server pasted with its port, into its address or its port, fills in both.
+    if (ref.kind == edit::FieldKind::ServerAddress || ref.kind == edit::FieldKind::ServerPort) {
+        field.SetPasteHook([this, k = ref.instance](const std::string& pasted) {
+            const std::optional<edit::AddressAndPort> server = edit::AddressWithPortOf(pasted);
+            if (!server) return false;
+            fields_.SetText({edit::FieldKind::ServerAddress, k}, server->address);
+            fields_.SetText({edit::FieldKind::ServerPort, k}, server->port);
+            return true;
+        });
+    }
 }
 
 void MainWindow::BuildCommandButtons() {
@@ -207,6 +228,7 @@ void MainWindow::BuildCommandButtons() {
 void MainWindow::BuildFileListView() {
     fileList_ = new QTreeWidget(this);
     fileList_->setObjectName(QStringLiteral("fileList"));
+    fileList_->setAccessibleName(QStringLiteral("Список конфигураций"));
     fileList_->setGeometry(kPageControlPlace);
     fileList_->setRootIsDecorated(false);
     fileList_->setSelectionMode(QAbstractItemView::SingleSelection);

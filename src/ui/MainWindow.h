@@ -29,6 +29,10 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
+namespace tkx::toolkit {
+class MaskedEdit;
+}
+
 namespace tkx::ui {
 
 class MainWindow : public QWidget {
@@ -76,6 +80,7 @@ private:
     void BuildCommandButtons();
     void BuildFileListView();
     QPushButton* AddButton(QWidget* parent, const ButtonPlace& place);
+    void ConnectFieldHooks(toolkit::MaskedEdit& field, edit::FieldRef ref, edit::Page page);
     void SetTabOrder();
 
     void RunStartup();

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers: up to the field's digits, padded.
         PasteCase{"Port", FieldKind::ServerPort, "10001", 2, 0, "80", "00080", 5},
         PasteCase{"PeriodOfFourDigitsTyped", FieldKind::Period, "030", 0, 0, "1234", "123", 3},
-        PasteCase{"PeriodWithLetterTyped", FieldKind::Period, "030", 0, 0, "6x", "630", 1},
+        PasteCase{"PeriodWithLetter", FieldKind::Period, "030", 0, 0, "6x", "006", 3},
         PasteCase{"BalancePeriod", FieldKind::BalancePeriod, "00", 1, 0, "7", "07", 2},
         // Texts of the field's characters that fit it are its value.
         PasteCase{"SmsPassword", FieldKind::SmsPassword, "00000", 0, 0, "abc", "abc", 3},
@@ -90,13 +90,43 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"ApnWithoutComma", FieldKind::Apn, "ab", 1, 0, "x,y z\r\n", "axyzb", 4},
         PasteCase{"LoginWithoutPoint", FieldKind::Login, "", 0, 0, "user.name;$", "username", 8},
         PasteCase{"Password", FieldKind::Password, "pw", 2, 0, "p a;s$s.w", "pwpassw", 7},
-        PasteCase{"PasswordKeepsComma", FieldKind::Password, "", 0, 0, "a,b-c", "a,b-c", 5}),
+        PasteCase{"PasswordKeepsComma", FieldKind::Password, "", 0, 0, "a,b-c", "a,b-c", 5},
+        PasteCase{"LoginWithoutControlCharacters", FieldKind::Login, "us", 2, 0, "ab\tc\x1b\x7f",
+                  "usabc", 5},
+        // What is left of a text once the refused characters are out, read as a whole value,
+        // replaces the selection whole, the old tail included.
+        PasteCase{"PhoneWrittenWithPunctuation", FieldKind::Phone, "+79990000000000", 0, 15,
+                  "+7 (900) 123-45-67", "+79001234567", 12},
+        PasteCase{"KeyOverSelectionWithRefused", FieldKind::ConfigurationKey, "Key1", 0, 4, "x$y",
+                  "xy", 2},
+        // No whole value: the selection goes first, then the text is typed from its start.
+        PasteCase{"PhoneTooLongOverSelection", FieldKind::Phone, "+7999", 1, 4,
+                  "8-800-555-35-35-1234-56789", "+8800555353512345", 17},
+        PasteCase{"IdentifierPartOverSelection", FieldKind::Identifier, "1234-5678-9ABC", 5, 4,
+                  "x1y2", "1234-1200-9ABC", 7},
+        PasteCase{"KeyRowSelectionAcrossSeparators", FieldKind::KeyRow, kKeyRow, 3, 8, "ab",
+                  "11-ab-00-00-55-66-77-88", 5},
+        // Nothing the field takes: the field, selection included, stays as it was.
+        PasteCase{"NothingTakenLeavesTheSelection", FieldKind::Phone, "+7999", 0, 5, "abc", "+7999",
+                  0},
+        PasteCase{"OnlyControlCharactersIntoApn", FieldKind::Apn, "mts", 0, 3, "\t\r\n", "mts", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paste, BackspaceInAPastedTextIsNoKey) {
     const EditState after =
         PasteIntoField(SpecOf(FieldKind::Period).Rules(), {"123", 0, 0}, "9\b8");
-    EXPECT_EQ(after.text, "983");
+    EXPECT_EQ(after.text, "098");
+}
+
+TEST(AddressWithPortOf, ReadsAServerWrittenWithItsPort) {
+    const std::optional<AddressAndPort> server = AddressWithPortOf(" 10.20.30.40:5000\n");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->address, "010.020.030.040");
+    EXPECT_EQ(server->port, "05000");
+    for (const char* none :
+         {"10.20.30.40", "10.20.30.40:", ":80", "1.2.3:80", "1.2.3.4:123456", "1.2.3.4:8a"}) {
+        EXPECT_FALSE(AddressWithPortOf(none)) << none;
+    }
 }
 
 TEST(WholeValueOf, NothingForBlanksOrFreeText) {

@@ -78,6 +78,11 @@ std::string Neighbours(const FieldSpec& spec) {
     return found;
 }
 
+bool IsControlCharacter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7f;
+}
+
 TEST(TextFieldRoundTrip, FieldsRefuseExactlyTheCharactersThatDoNotComeBack) {
     for (const FieldRef field : TextFields()) {
         const FieldSpec& spec = SpecOf(field.kind);
@@ -102,6 +107,10 @@ TEST(TextFieldRoundTrip, FieldsRefuseExactlyTheCharactersThatDoNotComeBack) {
             } else if (spec.input) {
                 // The field's own alphabet may be narrower than what comes back.
                 EXPECT_TRUE(!Takes(spec, c) || everywhere);
+            } else if (IsControlCharacter(c)) {
+                // Those that would come back are refused all the same: the device's names and
+                // logins never hold them, and nobody can type one.
+                EXPECT_FALSE(Takes(spec, c));
             } else {
                 EXPECT_EQ(Takes(spec, c), everywhere);
             }
