@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -68,6 +71,17 @@ protected:
     void Type(const char* name, const std::string& text) { Field(name)->SetBytes(text); }
     QPushButton* Button(const char* name) {
         return window_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // A click on the tab of a page, as a person selects it.
+    void ClickPage(Page page) {
+        QTabBar* tabs = window_->findChild<QTabWidget*>("pageControl")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(static_cast<int>(page)).center());
+    }
+    // A text pasted as a person pastes it: on the clipboard, then Ctrl+V in the field that has
+    // the focus.
+    static void PasteHere(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     }
     std::string FocusName() {
         const QWidget* focus = window_->focusWidget();  // also while a window above it closes
@@ -225,6 +239,58 @@ TEST_F(MainWindowTest, GprsBoxEnablesThePageAndSetsTheRecord) {
     window.SelectPage(Page::Gprs);  // showing the page fills it
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(Text("apnField1"), "x.y");
+}
+
+TEST_F(MainWindowTest, AServerPastedWithItsPortFillsAddressAndPort) {
+    MainWindow& window = Start();
+    ClickPage(Page::Gprs);
+    QTest::mouseClick(Field("serverAddressField1"), Qt::LeftButton);
+    PasteHere("10.20.30.40:5000");
+    QTest::mouseClick(Field("serverPortField2"), Qt::LeftButton);
+    PasteHere(" 1.2.3.4:80\n");
+    QTest::mouseClick(Field("serverPortField3"), Qt::LeftButton);
+    PasteHere("8080");  // a port alone stays a port
+    EXPECT_EQ(Text("serverAddressField1"), "010.020.030.040");
+    EXPECT_EQ(Text("serverPortField1"), "05000");
+    EXPECT_EQ(Text("serverAddressField2"), "001.002.003.004");
+    EXPECT_EQ(Text("serverPortField2"), "00080");
+    EXPECT_EQ(Text("serverPortField3"), "08080");
+    ClickPage(Page::General);
+    EXPECT_EQ(window.Record().At(Item::Server, 1).Text[0], "010.020.030.040");
+    EXPECT_EQ(window.Record().At(Item::Server, 1).Value[1], 5000);
+    EXPECT_EQ(window.Record().At(Item::Server, 2).Value[1], 80);
+}
+
+TEST_F(MainWindowTest, APasteOverASelectionKeepsNothingOfIt) {
+    Start();
+    Type("configurationKeyField", "Key1");
+    Type("phoneField1", "+79990000000000");
+    // Tab into the key field selects all of it.
+    QTest::mouseClick(Field("smsPasswordField"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(FocusName(), "configurationKeyField");
+    PasteHere("x$y");
+    EXPECT_EQ(Text("configurationKeyField"), "xy");
+    QTest::mouseClick(Field("phoneField1"), Qt::LeftButton);
+    QTest::keyClick(Field("phoneField1"), Qt::Key_A, Qt::ControlModifier);
+    PasteHere("+7 (900) 123-45-67");
+    EXPECT_EQ(Text("phoneField1"), "+79001234567");
+}
+
+TEST_F(MainWindowTest, AValueSetByAssistiveTechnologyOnAHiddenPageIsKept) {
+    MainWindow& window = Start();
+    ClickPage(Page::Gprs);
+    ClickPage(Page::General);
+    QAccessibleInterface* address =
+        QAccessible::queryAccessibleInterface(Field("serverAddressField1"));
+    ASSERT_NE(address, nullptr);
+    address->setText(QAccessible::Value, "10.0.0.1");
+    QAccessibleInterface* login = QAccessible::queryAccessibleInterface(Field("loginField1"));
+    login->editableTextInterface()->insertText(0, "us\ter");
+    ClickPage(Page::Gprs);  // showing the page fills it from the record
+    EXPECT_EQ(Text("serverAddressField1"), "010.000.000.001");
+    EXPECT_EQ(Text("loginField1"), "user");
+    EXPECT_EQ(window.Record().At(Item::Login, 1).Text[0], "user");
 }
 
 TEST_F(MainWindowTest, FocusTurnsControlsYellowAndBack) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "toolkit/FocusHighlight.h"
 
@@ -77,7 +79,7 @@ struct PasteCase {
     const char* name;
     FieldKind kind;
     std::string text;
-    int caret;
+    int caret;  // -1: all of the text selected (Ctrl+A)
     QString clipboard;
     std::string after;
 };
@@ -91,7 +93,11 @@ TEST_P(Pasting, GoesThroughThePasteRule) {
     const PasteCase& c = GetParam();
     MaskedEdit field(edit::SpecOf(c.kind), nullptr);
     field.SetBytes(c.text);
-    field.setCursorPosition(c.caret);
+    if (c.caret < 0) {
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        field.setCursorPosition(c.caret);
+    }
     QApplication::clipboard()->setText(c.clipboard);
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field.Bytes(), c.after);
@@ -117,7 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PasteCase{"ApnWithItsPoints", FieldKind::Apn, "", 0, "internet.mts.ru\r\n",
                               "internet.mts.ru"},
                     PasteCase{"NoWindows1251", FieldKind::Login, "", 0, QStringLiteral("日本ab"),
-                              "ab"}),
+                              "ab"},
+                    // Over a selection nothing of the old text is kept.
+                    PasteCase{"PhoneOverAll", FieldKind::Phone, "+79990000000000", -1,
+                              "+7 (900) 123-45-67", "+79001234567"},
+                    PasteCase{"KeyOverAllWithARefusedCharacter", FieldKind::ConfigurationKey,
+                              "Key1", -1, "x$y", "xy"},
+                    PasteCase{"IdentifierOverAllTyped", FieldKind::Identifier, "1234-5678-9ABC", -1,
+                              "ab-c", "abc0-0000-0000"},
+                    PasteCase{"LoginWithoutControlCharacters", FieldKind::Login, "us", 2,
+                              "ab\tc\x1b", "usabc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MaskedEdit, ContextMenuPasteGoesThroughThePasteRule) {
@@ -175,6 +190,51 @@ TEST(MaskedEdit, NormalisesEveryChange) {
     QApplication::clipboard()->setText("19216811");
     address.paste();
     EXPECT_EQ(address.Bytes(), "192.168.110.000");
+}
+
+// What a screen reader or a voice control sets goes through the same rules as a paste.
+TEST(MaskedEdit, AccessibleEditsFollowThePasteRule) {
+    struct Case {
+        FieldKind kind;
+        std::string text;
+        std::function<void(QAccessibleInterface&)> edit;
+        std::string after;
+    };
+    const auto setValue = [](const char* value) {
+        return [value](QAccessibleInterface& field) { field.setText(QAccessible::Value, value); };
+    };
+    const std::vector<Case> cases{
+        {FieldKind::Phone, "+79990000000000", setValue("+7900 12x"), "+790012"},
+        {FieldKind::ConfigurationKey, "old", setValue("abc$%^ 123"), "abc 123"},
+        {FieldKind::ServerAddress, "000.000.000.000", setValue("10.0.0.1"), "010.000.000.001"},
+        {FieldKind::Password, "pw", setValue("a\tb.c"), "abc"},
+        {FieldKind::Login, "ab",
+         [](QAccessibleInterface& field) { field.editableTextInterface()->insertText(1, "x\ty"); },
+         "axyb"},
+        {FieldKind::Identifier, "1234-5678-9ABC",
+         [](QAccessibleInterface& field) { field.editableTextInterface()->deleteText(5, 9); },
+         "1234-0000-9ABC"},
+        {FieldKind::KeyRow, "11-22-33-44-55-66-77-88",
+         [](QAccessibleInterface& field) {
+             field.editableTextInterface()->replaceText(0, 23, "zz");
+         },
+         "11-22-33-44-55-66-77-88"},
+    };
+    for (const Case& c : cases) {
+        MaskedEdit field(edit::SpecOf(c.kind), nullptr);
+        field.SetBytes(c.text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&field);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->editableTextInterface(), nullptr);
+        c.edit(*accessible);
+        EXPECT_EQ(field.Bytes(), c.after) << c.text;
+        EXPECT_EQ(accessible->text(QAccessible::Value), field.text());
+    }
+    // A field a person cannot edit takes nothing either.
+    MaskedEdit disabled(edit::SpecOf(FieldKind::Login), nullptr);
+    disabled.setEnabled(false);
+    QAccessible::queryAccessibleInterface(&disabled)->setText(QAccessible::Value, "user");
+    EXPECT_EQ(disabled.Bytes(), "");
 }
 
 TEST(MaskedEdit, RefusesWhatWindows1251CannotHold) {
