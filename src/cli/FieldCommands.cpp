@@ -71,7 +71,7 @@ std::string TypingProblemText(const edit::TypingProblem& problem, const std::str
         return "is not stored while GprsActive is 0 (the window disables its page); give "
                "GprsActive=1 too";
     }
-    return "cannot take '" + config::Cp1251ToUtf8(typed) + "': it takes " +
+    return "cannot take '" + EscapedFileName(config::Cp1251ToUtf8(typed)) + "': it takes " +
            std::string(problem.field->accepts);
 }
 

@@ -205,6 +205,15 @@ TEST_F(Provision, GprsBoxGovernsItsPage) {
     EXPECT_EQ(SlotText(dumpOf("0000000000D2"), "Apn[1]"), "x,ru");
 }
 
+// A control character in a cell would reach the device, whose logins never hold one.
+TEST_F(Provision, ControlCharactersInTextCellsAreRowProblems) {
+    const Outcome run =
+        Run("Identifier,Apn[1],Login[1]\n0000000000E1,mts\t,u\n0000000000E2,m,u\x1b\n");
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("row 2: Apn[1]: cannot take"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("row 3: Login[1]: cannot take"), std::string::npos) << run.err;
+}
+
 // Two rows that would write one file are an error naming both, whatever --keep-going says.
 TEST_F(Provision, RowsOfOneNameAreAnError) {
     const std::string table =
