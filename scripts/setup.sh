@@ -11,6 +11,9 @@ TKX40_PACKAGES=(
   libgtest-dev libgmock-dev libgcrypt20-dev
   poppler-utils
 )
+# Only for the tests (./test): a virtual X display and the accessibility bus (AT-SPI) with its
+# Python client, to drive the window as a screen reader does.
+TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
