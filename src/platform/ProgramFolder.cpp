@@ -19,6 +19,16 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
+bool IsSystemFolder(const std::string& folder) {
+    static constexpr std::string_view kSystemFolders[] = {"/usr/", "/bin/", "/sbin/", "/opt/"};
+    const std::string path = edit::WithTrailingSeparator(folder);
+    for (std::string_view system : kSystemFolders) {
+        if (path.starts_with(system)) return true;
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+}
+
 std::string ProgramFolder() {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -53,7 +63,9 @@ std::string DocumentsFolderOf(std::string_view userDirs, const std::string& home
 }
 
 std::string DefaultSaveFolder(const std::string& programFolder) {
-    if (::access(programFolder.c_str(), W_OK | X_OK) == 0) return programFolder;
+    if (!IsSystemFolder(programFolder) && ::access(programFolder.c_str(), W_OK | X_OK) == 0) {
+        return programFolder;
+    }
     const std::string home = HomeFolder();
     const std::string documents =
         DocumentsFolderOf(ReadWholeFile(ConfigHome() + "/user-dirs.dirs").data, home);

@@ -185,6 +185,27 @@ TEST_F(Cli, ListAndName) {
     EXPECT_EQ(Ctl("name " + folder + "/a.ini").out, "0123456789AB_TKX40G.ini\n");
 }
 
+// Without settings, list looks into the program's own folder only when that folder is the
+// user's; a copy in a folder of another user (as /usr/bin is) lists the home folder instead.
+TEST_F(Cli, ListWithoutSettingsLeavesAForeignProgramFolderAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const std::string program = dir_ + "/program";
+    ::mkdir(program.c_str(), 0755);
+    std::filesystem::copy_file(TKX40CTL, program + "/tkx40ctl");
+    Make("program/zz.cry", "TKX40kHz-GPRS\r\n0000000000FEDCBA987654xxxxxxxx");
+    Make("home/mine.ini", "gi-0123456789AB\r\n");
+    const std::string listed = dir_ + "/listed";
+    const auto list = [&] {
+        const std::string command = "cd / && env HOME='" + dir_ + "/home' '" + program +
+                                    "/tkx40ctl' list >'" + listed + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return tkx::test::ReadFile(listed);
+    };
+    EXPECT_EQ(list(), "+\tFEDC-BA98-7654\tzz.cry\n");  // root's own folder
+    ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(list(), " \t0123-4567-89AB\tmine.ini\n");
+}
+
 TEST_F(Cli, UsageAndInputErrors) {
     struct Case {
         std::string args;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -75,6 +77,20 @@ TEST_F(DefaultSaveFolderTest, ASystemFolderGivesTheDocumentsFolderOrElseHome) {
     EXPECT_EQ(DefaultSaveFolder(system), home_.path() + "/") << "named, but not made yet";
     std::filesystem::create_directory(home_ / "Документы");
     EXPECT_EQ(DefaultSaveFolder(system), home_ / "Документы/");
+}
+
+TEST_F(DefaultSaveFolderTest, InstalledOrForeignProgramFoldersAreNeverUsed) {
+    for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/", "/sbin/", "/opt/tkx40/"}) {
+        EXPECT_TRUE(IsSystemFolder(system)) << system;
+        EXPECT_EQ(DefaultSaveFolder(system), home_.path() + "/") << system;
+    }
+    EXPECT_FALSE(IsSystemFolder(program_.path() + "/"));
+    EXPECT_FALSE(IsSystemFolder("/usrlocal/"));
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    // Root may write anywhere; a folder of another user is still not root's to fill.
+    ASSERT_EQ(::chown(program_.path().c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(IsSystemFolder(program_.path()));
+    EXPECT_EQ(DefaultSaveFolder(program_.path() + "/"), home_.path() + "/");
 }
 
 }  // namespace
