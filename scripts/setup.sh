@@ -14,6 +14,12 @@ TKX40_PACKAGES=(
 # Only for the tests (./test): a virtual X display and the accessibility bus (AT-SPI) with its
 # Python client, to drive the window as a screen reader does.
 TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
+# Only for the Windows build (scripts/windows/): the MinGW-w64 cross compiler, what fetching and
+# unpacking Debian's qt6-base source needs, the host Qt tools, Wine to run the result and NSIS for
+# the installer.
+TKX40_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
+)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
