@@ -11,9 +11,10 @@ TKX40_PACKAGES=(
   libgtest-dev libgmock-dev libgcrypt20-dev
   poppler-utils
 )
-# Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
+# Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
+# windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
+TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev xvfb)
 # Only for the end-to-end print on a CUPS server of its own (tests/cups/print-on-cups.sh).
 TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 # Only for the Debian package test (tests/package/install-in-chroot.sh): packaging, the checkers of
