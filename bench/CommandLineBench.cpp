@@ -1,6 +1,7 @@
 // tkx40ctl against the floor of its work, side by side: `id` of an encrypted file against a C
-// program that reads the file's first 100 bytes, and `list` of a folder of 10,000 files against a
-// C program that makes one pass over the folder and reads what the list needs.
+// program that reads the file's first 100 bytes, and `list` of a folder of 10,000 configurations
+// as the program writes them (55-line texts and encrypted files) against a C program that makes
+// one pass over the folder and reads what the list needs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigurationFolders.h"
 #include "PairedRatio.h"
 #include "Processes.h"
 #include "ScratchFiles.h"
@@ -23,23 +25,6 @@ using tkx::bench::WriteWhole;
 std::string EncryptedHead(int number) {
     std::string id = std::to_string(100000000000 + number);
     return "TKX40kHz-GPRS\r\nTKX40CRY01" + id + std::string(200, '\x5a');
-}
-
-const std::string& ListFolder(int files) {
-    static const std::string folder = [files] {
-        const std::string path = ScratchFolder() + "/list";
-        std::filesystem::create_directories(path);
-        for (int i = 0; i < files; ++i) {
-            if (i % 4 == 0) {
-                WriteWhole(path + "/f" + std::to_string(i) + ".cry", EncryptedHead(i));
-            } else {
-                WriteWhole(path + "/f" + std::to_string(i) + ".ini",
-                           "gi-" + std::to_string(100000 + i) + "$\r\ngd-030.090$\r\n");
-            }
-        }
-        return path;
-    }();
-    return folder;
 }
 
 // Our command line and its floor side by side; a failure of either spoils the figures.
@@ -60,7 +45,7 @@ void IdOfEncryptedFile(benchmark::State& state) {
 }
 
 void ListOfAFolder(benchmark::State& state) {
-    const std::string& folder = ListFolder(10000);
+    const std::string folder = tkx::bench::ConfigurationFolder(10000);
     Compare(state, {TKX40CTL_PATH, "list", folder}, {FLOOR_LIST_PATH, folder}, 21);
     std::filesystem::remove_all(
         ScratchFolder());  // the benchmark's own folder, with the list in it

@@ -1,32 +1,56 @@
-// The configuration list at scale, side by side: entering the list of a folder of 10,000 and of
-// 100,000 files (one pass over the folder, the first identifiers read, the rows shown) against a
-// QTreeWidget filled with the same rows in one batch; and the cost of the background reading: the
-// CPU the identifier ticks take while a list of 100,000 is read, against the 50 ms between them.
+// The configuration list at scale, as a person meets it: folders of configurations as the program
+// writes them. Entering the list of 10,000 and of 100,000 files (one pass over the folder, the
+// first identifiers read, the rows shown) against a QTreeWidget filled with the same rows in one
+// batch; and the cost of the background reading in the main window's own list, shown on the
+// screen (an X server under bench/run): the CPU the process takes while the identifiers of 1,000,
+// 10,000 and 100,000 files are read, as a share of one core.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "ConfigurationFolders.h"
 #include "PairedRatio.h"
 #include "ui/FileListView.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
-std::string MakeFolder(int files) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tkx40-list-XXXXXX");
-    if (::mkdtemp(pattern.data()) == nullptr) return ".";
-    for (int i = 0; i < files; ++i) {
-        std::ofstream(pattern + "/f" + std::to_string(i) + ".ini", std::ios::binary)
-            << "gi-" << 100000 + i << "$\r\n";
+using tkx::bench::ConfigurationFolder;
+
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs an event loop for `ms` milliseconds (the application's quit would close the window).
+void RunEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The main window on the screen, once the window system has shown it.
+void ShowWindow(tkx::ui::MainWindow& window) {
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           waited.elapsed() < 5000) {
+        RunEvents(10);
     }
-    return pattern;
+    RunEvents(200);  // its first frames drawn
 }
 
 // The list view with controls of its own, as the main window has them.
@@ -39,22 +63,12 @@ struct ListWindow {
         {list, counter, new QPushButton(&window), new QPushButton(&window),
          new QPushButton(&window), timer},
         {[](bool) {}, [](const tkx::edit::ListEntry&, const std::string&) { return true; }, [] {}}};
-    ListWindow() {
-        list->setColumnCount(3);
-        timer->setInterval(50);
-    }
+    ListWindow() { list->setColumnCount(3); }
 };
-
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void EnterList(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
-    const std::string folder = MakeFolder(files);
+    const std::string folder = ConfigurationFolder(files);
     tkx::bench::ReportPairedRatio(
         state,
         [&] {
@@ -75,37 +89,44 @@ void EnterList(benchmark::State& state) {
             tree->addTopLevelItems(rows);
         },
         11);
-    std::filesystem::remove_all(folder);
 }
 
-// CPU per tick while a long list's identifiers are read, as a share of the 50 ms between ticks.
-void IdentifierTick(benchmark::State& state) {
-    const std::string folder = MakeFolder(static_cast<int>(state.range(0)));
-    ListWindow list;
-    list.view.Enter(folder);
+// The share of one core the process takes over 5 s of background reading in the visible list.
+void IdentifierReading(benchmark::State& state) {
+    const std::string folder = ConfigurationFolder(static_cast<int>(state.range(0)));
+    tkx::ui::MainWindow window;
+    ShowWindow(window);
+    window.FileList().Enter(folder);
+    RunEvents(500);  // the list drawn
     for (auto _ : state) {
-        constexpr int kTicks = 40;
+        constexpr int kMeasuredMs = 5000;
         const double before = CpuSeconds();
-        int ticks = 0;
-        QObject::connect(list.timer, &QTimer::timeout, [&] {
-            if (++ticks == kTicks) QCoreApplication::quit();
-        });
-        QCoreApplication::exec();
-        state.counters["cpu_share_percent"] = (CpuSeconds() - before) / (kTicks * 0.050) * 100;
+        RunEvents(kMeasuredMs);
+        state.counters["cpu_share_percent"] = (CpuSeconds() - before) / (kMeasuredMs / 1e3) * 100;
     }
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(EnterList)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(IdentifierTick)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdentifierReading)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Under bench/run an X server shows the window; without a display, an offscreen one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    }
+    // No settings of the user's: the window's own defaults.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(tkx::bench::ScratchFolder()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(tkx::bench::ScratchFolder());
     return 0;
 }

@@ -1,5 +1,6 @@
-// Process start to the main window shown: tkx40cfg against a bare Qt window program of the same
-// size built the same way, side by side, and the memory of both: idle (resident when shown) and
+// Process start to the main window shown: tkx40cfg against a plain Qt Widgets window with the same
+// visible content built the ordinary way (the yardstick), and against a bare Qt window program of
+// the same size, side by side, and the memory of both: idle (resident when shown) and
 // peak. Each program prints the moment its window first reached the screen (its first expose) and
 // quits; the time counts from just before the start to that moment, so the two programs' teardowns
 // are left out. Offscreen by default; with TKX40_BENCH_PLATFORM=xcb (and a DISPLAY, e.g. under
@@ -30,14 +31,14 @@ void EnterEmptyFolder() {
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
 }
 
-// Against the bare window, or with `baselineArgument` "--label" against the bare window with one
-// caption.
-void StartToShown(benchmark::State& state, const char* baselineArgument) {
+// Against `baselineProgram`, with `baselineArgument` if it is not empty.
+void StartToShown(benchmark::State& state, const char* baselineProgram,
+                  const char* baselineArgument) {
     const char* platform = std::getenv("TKX40_BENCH_PLATFORM");
     ::setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     ::setenv("TKX40_QUIT_WHEN_SHOWN", "1", 1);
     EnterEmptyFolder();
-    std::vector<std::string> baseline{BARE_WINDOW_PATH};
+    std::vector<std::string> baseline{baselineProgram};
     if (*baselineArgument != '\0') baseline.emplace_back(baselineArgument);
     long oursKiB = 0, bareKiB = 0;
     std::vector<double> oursIdleKiB, bareIdleKiB;
@@ -71,11 +72,16 @@ void StartToShown(benchmark::State& state, const char* baselineArgument) {
     state.counters["baseline_peak_MiB"] = bareKiB / 1024.0;
 }
 
-BENCHMARK_CAPTURE(StartToShown, bare, "")
+// The yardstick: the same content as a plain Qt Widgets window.
+BENCHMARK_CAPTURE(StartToShown, plain_window_same_content, PLAIN_WINDOW_PATH, "")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(StartToShown, bare_with_a_label, "--label")
+BENCHMARK_CAPTURE(StartToShown, bare, BARE_WINDOW_PATH, "")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(StartToShown, bare_with_a_label, BARE_WINDOW_PATH, "--label")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -20,9 +20,10 @@ TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
 TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
 )
-# Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run).
+# Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
+# windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev)
+TKX40_BENCH_PACKAGES=(libbenchmark-dev libgcrypt20-dev xvfb)
 # Only for the end-to-end print on a CUPS server of its own (tests/cups/print-on-cups.sh).
 TKX40_CUPS_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 # Only for the Debian package test (tests/package/install-in-chroot.sh): packaging, the checkers of

@@ -11,44 +11,27 @@ bool EndsLine(char c) { return c == '\0' || c == '\r' || c == '\n' || c == '$'; 
 
 }  // namespace
 
-void TLitPipe::Load(std::string text) {
+void TLexPipe::Load(std::string text) {
     text.resize(std::strlen(text.c_str()));
     // Positions are 32-bit: a text beyond that ends there.
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         text.resize(std::numeric_limits<std::int32_t>::max());
     }
     text_ = std::move(text);
-    position_ = text_.empty() ? 0 : 1;
-}
-
-char TLitPipe::GetChar() {
-    if (position_ <= 0 || position_ > static_cast<std::int32_t>(text_.size())) return '\0';
-    return text_[position_++ - 1];
-}
-
-void TLitPipe::Unget() {
-    if (position_ > 0) --position_;
-}
-
-void TLexPipe::Load(std::string text) {
-    source_.Load(std::move(text));
+    position_ = 0;
     current_ = {};
 }
 
 // Punctuation, line ends and the end of text keep the text and value of the lexeme before them.
-void TLexPipe::DeliverKind(std::uint8_t kind) { current_.Kind = kind; }
-
-void TLexPipe::DeliverWord() { current_ = {LexWord, buffer_, 0}; }
-
 const TLexema& TLexPipe::Next(std::uint8_t mode) {
     if (pushedBack_) {
         pushedBack_ = false;
         return current_;
     }
     mode_ = mode;
-    buffer_.clear();
     for (;;) {
-        const char c = source_.GetChar();
+        const std::size_t start = position_;
+        const char c = GetChar();
         switch (c) {
             case '\0':
                 DeliverKind(LexEndOfText);
@@ -66,7 +49,11 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
                 DeliverKind(LexPoint);
                 return current_;
             case ' ':
-                if (!TextMode()) continue;
+                if (!TextMode()) {
+                    // A run of blanks, as the writer fills its lines with, in one step.
+                    position_ += std::strspn(text_.c_str() + position_, " ");
+                    continue;
+                }
                 break;
             case ',':
                 if (!TextMode()) {
@@ -82,62 +69,64 @@ const TLexema& TLexPipe::Next(std::uint8_t mode) {
                 break;
             default:
                 if (IsDigit(c) && !TextMode()) {
-                    buffer_ = c;
-                    ReadNumber();
+                    ReadNumber(start);
                     return current_;
                 }
                 break;
         }
-        buffer_ = c;
-        ReadWord();
+        ReadWord(start);
         return current_;
     }
 }
 
+// Up to and with the line end; strcspn also stops at the end of the text.
 void TLexPipe::SkipComment() {
-    for (;;) {
-        const char c = source_.GetChar();
-        if (EndsLine(c)) return;
-    }
+    position_ += std::strcspn(text_.c_str() + position_, "\r\n$");
+    GetChar();
 }
 
-void TLexPipe::ReadWord() {
+// The word that started at `start` runs up to a line end (taken, not part of it), up to and with
+// a blank, or up to a point or ";" (and, reading keys, a comma or minus), left for the next
+// lexeme.
+void TLexPipe::ReadWord(std::size_t start) {
+    std::size_t end = position_;
     for (;;) {
-        const char c = source_.GetChar();
+        const char c = GetChar();
         if (EndsLine(c)) break;
         if (c == ' ') {
-            buffer_ += c;
+            end = position_;
             break;
         }
-        if ((c == ',' || c == '-') && !TextMode()) {
-            source_.Unget();
+        if (((c == ',' || c == '-') && !TextMode()) || c == '.' || c == ';') {
+            Unget();
+            end = position_;
             break;
         }
-        if (c == '.' || c == ';') {
-            source_.Unget();
-            break;
-        }
-        buffer_ += c;
+        end = position_;
     }
-    DeliverWord();
+    current_ = {LexWord, std::string_view(text_).substr(start, end - start), 0};
 }
 
-void TLexPipe::ReadNumber() {
+// A number is at most five digits; a longer run of digits reads as a word.
+void TLexPipe::ReadNumber(std::size_t start) {
     constexpr std::size_t kMaxDigits = 5;
+    std::int32_t value = text_[start] - '0';
+    std::size_t end = position_;
     for (;;) {
-        const char c = source_.GetChar();
+        const char c = GetChar();
         if (IsDigit(c)) {
-            buffer_ += c;
-            if (buffer_.size() > kMaxDigits) {
-                ReadWord();
+            end = position_;
+            if (end - start > kMaxDigits) {
+                ReadWord(start);
                 return;
             }
+            value = value * 10 + (c - '0');
             continue;
         }
-        if (!(EndsLine(c) || c == ' ')) source_.Unget();
+        if (!(EndsLine(c) || c == ' ')) Unget();
         break;
     }
-    current_ = {LexNumber, buffer_, std::stoi(buffer_)};
+    current_ = {LexNumber, std::string_view(text_).substr(start, end - start), value};
 }
 
 }  // namespace tkx::config

@@ -3,23 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tkx::config {
-
-// The character source over a whole text, with a 1-based position.
-class TLitPipe {
-public:
-    // A character with code 0 ends the text.
-    void Load(std::string text);
-    // The next character, or 0 at the end (the position does not move then).
-    char GetChar();
-    // One position back, not below 0.
-    void Unget();
-
-private:
-    std::string text_;
-    std::int32_t position_ = 0;  // 1-based; 0 when the text is empty
-};
 
 enum LexemeKind : std::uint8_t {
     LexLineEnd = 0,
@@ -31,9 +17,10 @@ enum LexemeKind : std::uint8_t {
     LexEndOfText = 6,
 };
 
+// A lexeme's text is a piece of the loaded text, valid until the next Load.
 struct TLexema {
     std::uint8_t Kind = LexLineEnd;
-    std::string Text;
+    std::string_view Text;
     std::int32_t Value = 0;
 };
 
@@ -43,6 +30,8 @@ enum LexMode : std::uint8_t {
     ModeText = 1,
 };
 
+// The lexer over a whole text, read character by character with a 1-based position; a character
+// with code 0 ends the text.
 class TLexPipe {
 public:
     // Replaces the text; the next punctuation lexeme carries an empty text again.
@@ -52,16 +41,23 @@ public:
 
 private:
     bool TextMode() const { return mode_ == ModeText; }
-    void DeliverKind(std::uint8_t kind);
-    void DeliverWord();
-    void ReadWord();
-    void ReadNumber();
+    // The next character, or 0 at the end (the position does not move then).
+    char GetChar() {
+        const char c = text_[position_];
+        if (c != '\0') ++position_;
+        return c;
+    }
+    // One position back.
+    void Unget() { --position_; }
+    void DeliverKind(std::uint8_t kind) { current_.Kind = kind; }
+    void ReadWord(std::size_t start);
+    void ReadNumber(std::size_t start);
     void SkipComment();
 
-    TLitPipe source_;
+    std::string text_;          // without a character of code 0; its end reads as one
+    std::size_t position_ = 0;  // of the next character, 0-based
     TLexema current_;
     bool pushedBack_ = false;
-    std::string buffer_;
     std::uint8_t mode_ = ModeNormal;
 };
 

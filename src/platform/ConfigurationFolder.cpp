@@ -68,14 +68,8 @@ void SetIdentifier(edit::ListEntry& entry, std::string read, ScratchReader& scra
 
 }  // namespace
 
-// The reader only ever stores into the record, the identifier's slot among the others, so that
-// slot alone is set back to its default: the other slots hold whatever earlier texts left there.
 std::string PlainTextIdentifier(std::string text, ScratchReader& scratch) {
-    config::TCommand& slot = scratch.record.At(config::Item::Identifier);
-    slot.Reset();
-    scratch.lexer.Load(std::move(text));
-    config::Parse(scratch.lexer, scratch.record);
-    return slot.Text[0];
+    return config::ReadIdentifier(scratch.lexer, std::move(text));
 }
 
 ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error) {

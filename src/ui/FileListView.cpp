@@ -1,5 +1,6 @@
 #include "ui/FileListView.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +63,15 @@ public:
         emitDataChanged();
     }
 
+    // Shows a new text in one cell without telling the model that the whole row changed, which
+    // would repaint every row in sight; the caller repaints the cell.
+    bool ReplaceText(int column, const QString& text) {
+        QString& shown = texts_[static_cast<std::size_t>(column)];
+        if (shown == text) return false;
+        shown = text;
+        return true;
+    }
+
 private:
     static bool IsText(int column, int role) {
         return (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
@@ -81,6 +91,9 @@ FileListView::FileListView(FileListControls controls, Hooks hooks)
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(true);
     list->setItemDelegate(new CentredFirstColumns(list));
+    // Every row is one line of the list's one font: their height is known without laying out
+    // each row's texts, which a repaint of one cell would otherwise do for its row.
+    list->setUniformRowHeights(true);
     list->installEventFilter(this);
     connect(list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
@@ -155,12 +168,28 @@ void FileListView::Fill() {
 }
 
 // Only the rows in [from, to) can have changed since they were shown: those read in this tick,
-// and those read before it, which show their identifier already.
+// and those read before it, which show their identifier already. Only the identifier cells that
+// changed are repainted (none when their rows are out of sight), and a screen reader is told
+// about those cells alone.
 void FileListView::ShowIdentifiers(std::size_t from, std::size_t to) {
+    QTreeWidget* list = controls_.list;
+    constexpr int kIdentifierColumn = 1;
     for (std::size_t i = from; i < to; ++i) {
-        QTreeWidgetItem* row = controls_.list->topLevelItem(static_cast<int>(i));
-        const QString shown = ColumnText(entries_[i], 1);
-        if (row->text(1) != shown) row->setText(1, shown);
+        const int row = static_cast<int>(i);
+        auto* item = static_cast<ListRow*>(list->topLevelItem(row));
+        if (!item->ReplaceText(kIdentifierColumn, ColumnText(entries_[i], kIdentifierColumn))) {
+            continue;
+        }
+        list->update(list->model()->index(row, kIdentifierColumn));
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent changed(list,
+                                                     QAccessibleTableModelChangeEvent::DataChanged);
+            changed.setFirstRow(row);
+            changed.setLastRow(row);
+            changed.setFirstColumn(kIdentifierColumn);
+            changed.setLastColumn(kIdentifierColumn);
+            QAccessible::updateAccessibility(&changed);
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <random>
+#include <string_view>
 
 #include "config/ConfigWriter.h"
 #include "support/Fixtures.h"
@@ -223,6 +226,72 @@ TEST(Reader, ReadsBackWhatTheWriterWrote) {
 
     EXPECT_EQ(Read(WriteText(record)), ExpectedReadBack(record));
     EXPECT_EQ(Read(WriteText(test::ResetAllBound())), ExpectedReadBack(test::ResetAllBound()));
+}
+
+// The list reads only the identifier of a plain text, and only the lines that can hold one: it
+// must be what the whole reading stores,
+// for the writer's own texts with more identifier lines anywhere, and for texts made of the
+// pieces the grammar turns on (keys in either case, line ends of every kind, comments, points,
+// commas, minus signs, blanks, long digit runs).
+TEST(Reader, IdentifierAloneIsWhatTheWholeReadingStores) {
+    T_GK_OKM_Command written = test::ResetAllBound();
+    written.At(Item::Identifier).Text[0] = "0123456789AB";
+    const std::string text = WriteText(written);
+    static constexpr std::array<std::string_view, 34> kPieces{"gi",
+                                                              "GI",
+                                                              "gI",
+                                                              "gi-",
+                                                              "-",
+                                                              "--",
+                                                              ".",
+                                                              ",",
+                                                              ";",
+                                                              "$",
+                                                              "\r",
+                                                              "\n",
+                                                              "\r\n",
+                                                              " ",
+                                                              "  ",
+                                                              "1",
+                                                              "12",
+                                                              "123456",
+                                                              "0000",
+                                                              "ABCDEF",
+                                                              "x y",
+                                                              "gd-",
+                                                              "cb1-",
+                                                              "ks1-",
+                                                              "ks2",
+                                                              "gs3-",
+                                                              "gk4-",
+                                                              "ph",
+                                                              "!!-",
+                                                              "-.",
+                                                              "777777777777",
+                                                              std::string_view("\0", 1),
+                                                              "ce-1",
+                                                              "gt-05.05"};
+    std::mt19937 random(21);
+    TLexPipe lexer;
+    for (int round = 0; round < 20000; ++round) {
+        std::string input;
+        if (round % 2 == 0) {
+            // The writer's text with pieces put in at a few places.
+            input = text;
+            for (int n = static_cast<int>(random() % 4); n >= 0; --n) {
+                input.insert(random() % (input.size() + 1), kPieces[random() % kPieces.size()]);
+            }
+        } else {
+            for (int n = static_cast<int>(random() % 40); n >= 0; --n) {
+                input += kPieces[random() % kPieces.size()];
+            }
+        }
+        const std::string whole = Read(input).At(Item::Identifier).Text[0];
+        lexer.Load(input);
+        EXPECT_EQ(ParseIdentifier(lexer), whole) << "input: " << input;
+        EXPECT_EQ(ReadIdentifier(lexer, input), whole) << "input: " << input;
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace
