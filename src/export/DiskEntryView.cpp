@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTextLayout>
-#include <array>
 
 #include "toolkit/Fonts.h"
 
@@ -43,17 +42,8 @@ std::vector<QString> WrapAnywhere(const QString& text, const QFont& font, int wi
 
 QString DiskSizeText(std::uint64_t bytes) {
     if (bytes == 0) return {};
-    static constexpr std::array<const char*, 5> kUnits{"Б", "КБ", "МБ", "ГБ", "ТБ"};
-    double size = static_cast<double>(bytes);
-    std::size_t unit = 0;
-    while (size >= 1024 && unit + 1 < kUnits.size()) {
-        size /= 1024;
-        ++unit;
-    }
-    // One decimal below 100 ("7,5 ГБ", "14,9 ГБ"), whole numbers above ("128 ГБ").
-    const int decimals = unit == 0 || size >= 100 ? 0 : 1;
-    return QLocale(QLocale::Russian).toString(size, 'f', decimals) + QChar(' ') +
-           QString::fromUtf8(kUnits[unit]);
+    return QLocale(QLocale::Russian)
+        .formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString DiskItemText(const platform::RemovableDisk& disk) {

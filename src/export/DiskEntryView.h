@@ -17,8 +17,8 @@ class QListView;
 
 namespace tkx::exporting {
 
-// The size as a person reads it, in Russian: "7,5 ГБ" (units of 1024 bytes, as the desktop
-// shows them); empty when it is unknown.
+// The size as a person reads it, in Russian: "7,5 ГБ" (units of 1024 bytes, as the file dialogs
+// show them); empty when it is unknown.
 QString DiskSizeText(std::uint64_t bytes);
 
 // The text of a disk's entry: its label (or "Сменный диск") with its size, a line break, its

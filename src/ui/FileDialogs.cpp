@@ -9,8 +9,8 @@ namespace tkx::ui {
 namespace {
 
 // Qt's file model writes sizes and dates in the system's formats, whatever the program's locale;
-// the dialogs show them as it would under the program's (Russian) locale, as every other number
-// and date.
+// the dialogs show them in the program's (Russian) ones, as every other number and date, the
+// sizes in the units of 1024 bytes the desktop names "кБ", "МБ".
 class ProgramFormats : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -24,7 +24,8 @@ public:
         switch (index.column()) {
             case kSizeColumn:
                 if (files->isDir(file)) return QString();
-                return QLocale().formattedDataSize(files->size(file));
+                return QLocale().formattedDataSize(files->size(file), 2,
+                                                   QLocale::DataSizeTraditionalFormat);
             case kDateColumn:
                 return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
             default:
