@@ -137,8 +137,9 @@ int main(int argc, char** argv) {
     ok = Save(settingsDialog, folder, QStringLiteral("settings")) && ok;
     tkx::exporting::LogicalDisk_Form disks(&window, [] {
         return std::vector<tkx::platform::RemovableDisk>{
-            {"Disk /media/tech/TKX40 [сменный диск]", "/media/tech/TKX40"},
-            {"Disk /media/tech/SD CARD [сменный диск]", "/media/tech/SD CARD"}};
+            {"Disk /media/tech/TKX40 [сменный диск]", "/media/tech/TKX40", "TKX40", 8'053'063'680},
+            {"Disk /media/technician-on-site/TKX40 [сменный диск]",
+             "/media/technician-on-site/TKX40", "TKX40", 31'914'983'424}};
     });
     disks.show();
     QApplication::processEvents();

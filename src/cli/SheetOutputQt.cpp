@@ -7,6 +7,7 @@
 
 #include "cli/SheetOutput.h"
 #include "export/Printing.h"
+#include "toolkit/Translation.h"
 
 namespace tkx::cli {
 namespace {
@@ -34,7 +35,9 @@ std::unique_ptr<QApplication> MakeApplication() {
     static int argc = 1;
     static char name[] = "tkx40ctl";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    toolkit::UseRussianFormats();
+    return app;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "export/DiskEntryView.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Windows.h"
 
@@ -46,6 +47,12 @@ LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges
     list_->setGeometry(8, 8, 353, 177);
     list_->setFont(FontByHeight(kArial, 34, Bold));
     list_->viewport()->installEventFilter(this);
+    // Each entry is seen whole, in as many lines as it needs: the list never scrolls sideways.
+    list_->setItemDelegate(new DiskEntryDelegate(list_));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setWordWrap(true);  // the hint of an empty list
 
     choose_ = Button(this, "chooseButton", "Выбрать", {8, 192});
     refuse_ = Button(this, "refuseButton", "Отказаться", {192, 192});
@@ -81,12 +88,10 @@ void LogicalDisk_Form::Fill() {
     disks_ = source_();
     int current = 0;
     for (std::size_t i = 0; i < disks_.size(); ++i) {
-        list_->addItem(QString::fromUtf8(disks_[i].entry));
+        list_->addItem(DiskItemText(disks_[i]));
         if (disks_[i].root == wasCurrent) current = static_cast<int>(i);
     }
     choose_->setEnabled(!disks_.empty());
-    // Only the hint wraps; a disk's entry stays on its line (the list scrolls sideways).
-    list_->setWordWrap(disks_.empty());
     if (disks_.empty()) {
         ShowNoDiskHint();
     } else {

@@ -73,7 +73,7 @@ PageSize PageInScreenPixels(const QPageLayout& layout) {
 }
 
 std::string PrintDate() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
 std::optional<PrintProblem> PrintOnDefaultPrinter(QPrinter& printer, SheetJob& job) {

@@ -52,7 +52,7 @@ QPageLayout SheetPageLayout();
 void SetUpPrinter(QPrinter& printer);
 // The paper of a layout in screen pixels.
 PageSize PageInScreenPixels(const QPageLayout& layout);
-// Today in the system's short date format.
+// Today in the short date format of the program's locale (Russian: 13.12.2026).
 std::string PrintDate();
 
 // All pages on the default printer, keeping the printer's paper. Nothing when printed.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -45,13 +46,35 @@ public:
         bool changed = false;
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             const QColor wanted = ReadablePartner(palette.color(group, QPalette::WindowText),
-                                                  around.color(group, QPalette::Window));
+                                                  around.color(group, QPalette::Window),
+                                                  NeededContrast(widget.font()));
             if (wanted != palette.color(group, QPalette::Window)) {
                 palette.setColor(group, QPalette::Window, wanted);
                 changed = true;
             }
         }
         if (changed) widget.setPalette(palette);  // reports one more change, which finds none
+    }
+};
+
+// The application palette is put right again after every change of it.
+class DisabledTextKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange) {
+            Apply();
+        }
+        return false;
+    }
+
+    static void Apply() {
+        const QPalette now = QApplication::palette();
+        const QPalette readable = WithReadableDisabledText(now);
+        // Setting it reports one more change, which finds nothing to do.
+        if (readable != now) QApplication::setPalette(readable);
     }
 };
 
@@ -69,15 +92,24 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadablePartner(const QColor& fixed, const QColor& partner) {
-    if (Contrast(fixed, partner) >= kReadable) return partner;
+double NeededContrast(const QFont& font) {
+    constexpr double kLargePixels = 24;
+    constexpr double kLargeBoldPixels = 18.67;
+    const QFontInfo shown(font);
+    const double pixels = shown.pixelSize();
+    const bool bold = shown.weight() >= QFont::Bold;
+    return pixels >= (bold ? kLargeBoldPixels : kLargePixels) ? kReadableLarge : kReadable;
+}
+
+QColor ReadablePartner(const QColor& fixed, const QColor& partner, double needed) {
+    if (Contrast(fixed, partner) >= needed) return partner;
     for (int step = 1; step <= kMoveSteps; ++step) {
         const double part = static_cast<double>(step) / kMoveSteps;
         const QColor darker = Mixed(partner, Qt::black, part);
         const QColor lighter = Mixed(partner, Qt::white, part);
         const double dark = Contrast(fixed, darker);
         const double light = Contrast(fixed, lighter);
-        if (dark >= kReadable || light >= kReadable) return dark >= light ? darker : lighter;
+        if (dark >= needed || light >= needed) return dark >= light ? darker : lighter;
     }
     return Contrast(fixed, Qt::black) >= Contrast(fixed, Qt::white) ? QColor(Qt::black)
                                                                     : QColor(Qt::white);
@@ -92,6 +124,29 @@ void SetReadableText(QWidget& widget, QPalette::ColorRole textRole,
         palette.setColor(group, backgroundRole, palette.color(group, backgroundRole));
     }
     widget.setPalette(palette);
+}
+
+QPalette WithReadableDisabledText(QPalette palette) {
+    constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> kPairs[]{
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}};
+    for (const auto& [text, background] : kPairs) {
+        palette.setColor(
+            QPalette::Disabled, text,
+            ReadablePartner(palette.color(QPalette::Disabled, background),
+                            palette.color(QPalette::Disabled, text), kReadableDisabled));
+    }
+    return palette;
+}
+
+void KeepDisabledTextReadable(QApplication& app) {
+    static const QString kName = QStringLiteral("tkxDisabledTextKeeper");
+    if (app.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
+    auto* keeper = new DisabledTextKeeper(&app);
+    keeper->setObjectName(kName);
+    app.installEventFilter(keeper);
+    DisabledTextKeeper::Apply();
 }
 
 void KeepBackgroundReadable(QWidget& widget) {

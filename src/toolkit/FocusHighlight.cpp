@@ -61,12 +61,17 @@ void Paint(QWidget& widget, QPalette::ColorRole role, bool focused) {
     const QPalette own = OwnPalette(widget);
     QPalette palette = widget.palette();
     const QPalette::ColorRole textRole = TextRole(role);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         const QColor background = focused ? kFocusColour : SystemColour(widget, group, role);
         palette.setColor(group, role, background);
         // The text keeps its own colour where that reads on the background.
         palette.setColor(group, textRole, ReadablePartner(background, own.color(group, textRole)));
     }
+    // A disabled control has no focus: it shows the system's colours, the grey of every other
+    // disabled control.
+    const QPalette system = QApplication::palette(&widget);
+    palette.setColor(QPalette::Disabled, role, SystemColour(widget, QPalette::Disabled, role));
+    palette.setColor(QPalette::Disabled, textRole, system.color(QPalette::Disabled, textRole));
     if (role == QPalette::Window) {
         // Qt fills these with the button role; the window role carries the highlight instead.
         widget.setBackgroundRole(QPalette::Window);
@@ -94,6 +99,7 @@ void InstallFocusHighlight(QApplication& app) {
     app.installEventFilter(highlight);
     app.installEventFilter(new EnterPressesButton(&app));
     InstallProgramStyle();
+    KeepDisabledTextReadable(app);
 }
 
 QColor BackgroundOf(const QWidget& widget) {

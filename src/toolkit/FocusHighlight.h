@@ -23,7 +23,9 @@ public:
 
 // Installs the highlight for the whole application, once, with what goes with the focused
 // control: its text stays readable on the yellow, Enter presses a focused command button as Space
-// does, and the program's style paints a focused button flat (ProgramStyle).
+// does, and the program's style paints a focused button flat (ProgramStyle); and, as a control
+// loses the focus for good when it is disabled, the one readable grey of disabled texts
+// (KeepDisabledTextReadable).
 void InstallFocusHighlight(QApplication& app);
 
 // The colour a control shows as its background now.

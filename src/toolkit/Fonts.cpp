@@ -98,36 +98,48 @@ bool ColonsLineUp(const QFontMetrics& metrics, const std::vector<ColonGroup>& gr
 
 // A text's advance can be worked out from one measurement at another size and without letter
 // spacing: a scalable face's advances grow with the size (glyph positions are not hinted
-// sideways), and letter spacing is added to every glyph's advance, so the text widens by its
-// length times the spacing. The rounding of glyph positions separates the estimate from the
-// measurement by a little per glyph; a candidate whose estimate misses by more than that cannot
-// pass when measured, and is not measured. Measuring means shaping the text at a face loaded for
-// that size, the costly part of fitting.
+// sideways), and letter spacing is added to every glyph's advance, word spacing to every blank's,
+// so the text widens by its length times the one and its blanks times the other. The rounding of
+// glyph positions separates the estimate from the measurement by a little per glyph; a candidate
+// whose estimate misses by more than that cannot pass when measured, and is not measured. Measuring
+// means shaping the text at a face loaded for that size, the costly part of fitting.
+struct Spacing {
+    double letter = 0;
+    double word = 0;
+};
+
 struct Measured {
     double advance;    // at the measured size, without letter spacing
     double inkBeyond;  // how far the ink reaches past the advance there
     qsizetype length;
+    qsizetype blanks;
 
     double Slack() const { return 2 + length / 32.0; }
-    double Advance(double scale, double spacing) const {
-        return advance * scale + length * spacing;
+    double Advance(double scale, Spacing spacing) const {
+        return advance * scale + length * spacing.letter + blanks * spacing.word;
     }
-    double Shown(double scale, double spacing) const {
+    double Shown(double scale, Spacing spacing) const {
         return Advance(scale, spacing) + inkBeyond * scale;
     }
 };
 
 Measured Measure(const QFontMetricsF& metrics, const QString& text) {
     const double advance = metrics.horizontalAdvance(text);
-    return {advance, std::max(0.0, metrics.boundingRect(text).right() - advance), text.size()};
+    return {advance, std::max(0.0, metrics.boundingRect(text).right() - advance), text.size(),
+            text.count(QLatin1Char(' '))};
 }
 
-// The face at the probe size, without letter spacing: the size its cell height was measured at,
-// so measuring there loads no other size of the face.
+QFont Spaced(QFont font, Spacing spacing) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing.letter);
+    font.setWordSpacing(spacing.word);
+    return font;
+}
+
+// The face at the probe size, without spacing: the size its cell height was measured at, so
+// measuring there loads no other size of the face.
 QFont AtProbeSize(QFont font) {
     font.setPixelSize(kProbePixelSize);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    return font;
+    return Spaced(font, {});
 }
 
 // Captions measured once, at the probe size.
@@ -141,7 +153,7 @@ public:
     }
 
     // False only where some caption, measured at this size and spacing, would certainly not fit.
-    bool MayFit(int size, double spacing = 0) const {
+    bool MayFit(int size, Spacing spacing = {}) const {
         const double scale = Scale(size);
         for (const auto& [width, caption] : captions_) {
             if (caption.Shown(scale, spacing) > width + caption.Slack()) return false;
@@ -173,7 +185,7 @@ public:
         }
     }
 
-    bool MayLineUp(int size, double spacing) const {
+    bool MayLineUp(int size, Spacing spacing) const {
         const double scale = Scale(size);
         for (const auto& group : prefixes_) {
             double lowest = std::numeric_limits<double>::max();
@@ -207,25 +219,35 @@ QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
     return font;
 }
 
+std::vector<int> WordSpacingSteps() {
+    std::vector<int> steps{0};
+    for (int step = 1; step <= kWordSpacingSteps; ++step) {
+        steps.push_back(-step);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
                   const std::vector<CaptionPlace>& captions) {
-    constexpr int kSpacingSteps = 10;  // of a two-hundredth of the size each
-    constexpr double kSpacingStep = 1 / 200.0;
+    static const std::vector<int> wordSteps = WordSpacingSteps();
     const int largest = font.pixelSize();
     const ColonEstimates estimates(font, groups, captions);
     for (int size = largest; size >= 6; --size) {
-        for (int step = 0; step <= kSpacingSteps; ++step) {
-            const double spacing = -step * kSpacingStep * size;
-            if (!estimates.MayLineUp(size, spacing)) continue;
-            font.setPixelSize(size);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-            const QFontMetrics metrics(font);
-            if (ColonsLineUp(metrics, groups) && CaptionsFit(metrics, captions)) return font;
+        for (int letterStep = 0; letterStep <= kLetterSpacingSteps; ++letterStep) {
+            for (const int wordStep : wordSteps) {
+                const Spacing spacing{-letterStep * kSpacingStep * size,
+                                      wordStep * kSpacingStep * size};
+                if (!estimates.MayLineUp(size, spacing)) continue;
+                font.setPixelSize(size);
+                font = Spaced(font, spacing);
+                const QFontMetrics metrics(font);
+                if (ColonsLineUp(metrics, groups) && CaptionsFit(metrics, captions)) return font;
+            }
         }
     }
     font.setPixelSize(largest);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    return FitCaptions(font, captions);
+    return FitCaptions(Spaced(font, {}), captions);
 }
 
 void FitFontToField(QLineEdit& field, int characters) {

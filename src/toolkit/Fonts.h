@@ -50,11 +50,18 @@ inline constexpr int kColonTolerance = 3;
 // Where the caption's last colon starts: the label's x and the advance of the text before it.
 int ColonX(const QFontMetrics& metrics, const ColonPlace& place);
 
+// The spacings AlignColons tries, in steps of a two-hundredth of the size: letters set closer by
+// up to kLetterSpacingSteps steps, blanks narrower or wider by up to kWordSpacingSteps.
+inline constexpr double kSpacingStep = 1 / 200.0;
+inline constexpr int kLetterSpacingSteps = 10;
+inline constexpr int kWordSpacingSteps = 10;
+
 // The font at the largest size up to its own at which the colons of every group land within
 // kColonTolerance of each other and every caption fits its width. The letters may be set a little
-// closer (never by more than a twentieth of the size) where the face's blanks and letters would
-// otherwise not line the colons up; the least such spacing is taken. Without any such size, the
-// captions are only fitted.
+// closer, and the blanks (the runs of blanks are what lines the colons up) made a little narrower
+// or wider (each never by more than a twentieth of the size), where the face's blanks and letters
+// would otherwise not line the colons up; the least letter spacing is taken, and with it the least
+// change of the blanks. Without any such size, the captions are only fitted.
 QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
                   const std::vector<CaptionPlace>& captions);
 

@@ -1,8 +1,44 @@
 #include "ui/FileDialogs.h"
 
 #include <QDir>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 namespace tkx::ui {
+namespace {
+
+// Qt's file model writes sizes and dates in the system's formats, whatever the program's locale;
+// the dialogs show them in the program's (Russian) ones, as every other number and date, the
+// sizes in the units of 1024 bytes the desktop names "кБ", "МБ".
+class ProgramFormats : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr || role != Qt::DisplayRole) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex file = mapToSource(index);
+        switch (index.column()) {
+            case kSizeColumn:
+                if (files->isDir(file)) return QString();
+                return QLocale().formattedDataSize(files->size(file), 2,
+                                                   QLocale::DataSizeTraditionalFormat);
+            case kDateColumn:
+                return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+            default:
+                return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
+}  // namespace
 
 QList<QUrl> SidebarPlaces(const QString& saveFolder,
                           const std::vector<platform::RemovableDisk>& disks) {
@@ -27,6 +63,7 @@ QFileDialog& ConfigurationFileDialog::dialog() {
     QFileDialog& d = *dialog_;
     // Qt's own dialog behaves the same on every desktop, and tests can drive it.
     d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setProxyModel(new ProgramFormats(&d));
     if (kind_ == Kind::Open) {
         d.setWindowTitle(QStringLiteral("Выберете файл конфигурации"));
         d.setNameFilters({QStringLiteral("конфигурация TKX40-GPRS (*.ini *.cry)"),

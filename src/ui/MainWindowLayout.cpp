@@ -109,10 +109,10 @@ std::vector<PageLayout> BuildPages() {
            {"сек.,  тип 2:", 517, 19, 109},
            {"сек.", 696, 19, 49},
            {"Ожидание ответа на переданное сообщение                                     :", 8, 51,
-            617, 1},
+            617, 2},
            {"сек.", 696, 51, 49},
            {"Максимальное число неответов на сообщение                                :", 8, 83,
-            617, 1}},
+            617, 2}},
           {{{FieldKind::Period, 1}, {456, 15, 57, 30}, 26},
            {{FieldKind::Period, 2},
             {632, 15, 57, 30},
@@ -146,19 +146,18 @@ const LabelCaptions& AllLabelCaptions() {
     static const LabelCaptions all = [] {
         LabelCaptions labels;
         for (const PageLayout& page : Pages()) {
+            // Colons are compared across the group boxes of a page: x is taken in the page.
+            std::map<int, toolkit::ColonGroup> aligned;
             for (const GroupLayout& group : page.groups) {
-                std::map<int, toolkit::ColonGroup> aligned;
                 for (const LabelPlace& label : group.labels) {
                     const QString caption = QString::fromUtf8(label.caption);
                     labels.captions.emplace_back(caption, label.width);
                     if (label.colonGroup != 0) {
-                        aligned[label.colonGroup].push_back({caption, label.x});
+                        aligned[label.colonGroup].push_back({caption, group.place.x() + label.x});
                     }
                 }
-                for (auto& [number, places] : aligned) {
-                    labels.colonGroups.push_back(std::move(places));
-                }
             }
+            for (auto& [number, places] : aligned) labels.colonGroups.push_back(std::move(places));
         }
         return labels;
     }();

@@ -28,8 +28,8 @@ struct LabelPlace {
     int x;
     int y;
     int width;
-    // Labels of one group box with the same number here line their colons up (the runs of blanks
-    // in their captions are there for that); 0 for the others.
+    // Labels of one page with the same number here line their colons up, across its group boxes
+    // (the runs of blanks in their captions are there for that); 0 for the others.
     int colonGroup = 0;
 };
 

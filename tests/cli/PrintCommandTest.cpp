@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -118,6 +119,23 @@ TEST_F(PrintCommand, PdfHoldsTheWholeSheet) {
                                  "443",
                                  "Дата печати:"}) {
         EXPECT_EQ(lines.count(expected), 1u) << expected << "\n" << text.out;
+    }
+}
+
+// The print date in the Russian short format, whatever the locale and with no Russian locale
+// installed: "13.12.2026", never "13 Dec 2026" or "12/13/26".
+TEST_F(PrintCommand, PrintDateIsRussianUnderAnyLocale) {
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%d.%m.%Y", std::localtime(&now));
+    for (const char* locale : {"C", "C.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const std::string pdf = temp_ / (std::string(locale) + ".pdf");
+        const Outcome run = Run(std::string("LANG=") + locale + " LC_ALL= LC_TIME= " + TKX40CTL +
+                                " print " + Fixture("full.ini") + " --pdf " + pdf);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const Outcome text = Run("pdftotext " + pdf + " -");
+        EXPECT_EQ(Lines(text.out).count(today), 1u) << text.out;
     }
 }
 

@@ -1,6 +1,7 @@
 // The write-to-device command in the main window: the device disk window, the write and the
 // message windows, answered as a user would.
 #include "export/Commands.h"
+#include "export/DiskEntryView.h"
 #include "export/ToDevice.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <memory>
@@ -18,10 +20,13 @@
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 #include "platform/WriteJournal.h"
+#include "support/FakeMachine.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
+#include "toolkit/Contrast.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
 #include "ui/MainWindow.h"
 
@@ -76,8 +81,8 @@ protected:
     test::TempDir folder_;
     test::TempDir disk_;
     std::vector<platform::RemovableDisk> disks_{
-        {"Disk /media/first [сменный диск]", disk_.path()},
-        {"Disk /media/second [сменный диск]", folder_.path()}};
+        {"Disk /media/first [сменный диск]", disk_.path(), "", 0},
+        {"Disk /media/second [сменный диск]", folder_.path(), "", 0}};
     std::unique_ptr<ui::MainWindow> window_;
     SeenDiskWindow seen_;
 };
@@ -87,8 +92,9 @@ TEST_F(ToDevice, ChosenDiskGetsBothFilesAndTheConfirmation) {
         Run({Look(ModalAnswers::Press("chooseButton")), ModalAnswers::Press("continueButton")});
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0].title, "Выбор диска устройства:");
-    EXPECT_EQ(seen_.entries, (std::vector<std::string>{"Disk /media/first [сменный диск]",
-                                                       "Disk /media/second [сменный диск]"}));
+    // Disks without a label or a known size: what they are, and where.
+    EXPECT_EQ(seen_.entries, (std::vector<std::string>{"Сменный диск\n" + disk_.path(),
+                                                       "Сменный диск\n" + folder_.path()}));
     EXPECT_EQ(seen_.current, 0);
     EXPECT_TRUE(seen_.chooseEnabled);
     EXPECT_EQ(windows[1].title, "OkMessage");
@@ -173,7 +179,8 @@ TEST_F(ToDevice, AHalfWrittenDeviceIsNamedInTheErrorWindow) {
 
 TEST(LogicalDiskForm, LayoutAndFocusColours) {
     LogicalDisk_Form window(nullptr, [] {
-        return std::vector<platform::RemovableDisk>{{"Disk /media/a [сменный диск]", "/media/a"}};
+        return std::vector<platform::RemovableDisk>{
+            {"Disk /media/a [сменный диск]", "/media/a", "", 0}};
     });
     window.show();
     EXPECT_EQ(window.size(), QSize(366, 230));
@@ -196,6 +203,86 @@ TEST(LogicalDiskForm, LayoutAndFocusColours) {
     EXPECT_EQ(toolkit::BackgroundOf(*list), QApplication::palette(list).color(QPalette::Base));
 }
 
+// Two sticks with the same label, mounted at points of 60 characters: each entry shows the label,
+// the size and the whole mount point, in lines that fit the list; no ink runs to its right edge
+// and the list never scrolls sideways.
+TEST(LogicalDiskForm, ShowsEachDiskWholeAndTellsTwoAlikeApart) {
+    namespace fs = std::filesystem;
+    const test::TempDir temp;
+    const fs::path proc = temp / "proc", sys = temp / "sys", udev = temp / "udev";
+    const std::string first = "/media/service-technician/TKX40-GPRS-CONVERTER-2026-NUMBER-1";
+    const std::string second = "/media/service-technician/TKX40-GPRS-CONVERTER-2026-NUMBER-2";
+    ASSERT_EQ(first.size(), 60u);
+    const std::string usb = "pci0000:00/0000:00:14.0/usb2/";
+    const std::vector<test::FakeMount> machine{
+        {"first stick", "40 22 8:17 / " + first + " rw - vfat /dev/sdb1 rw",
+         usb + "2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb/sdb1", "1", "0", true},
+        {"second stick", "41 22 8:33 / " + second + " rw - vfat /dev/sdc1 rw",
+         usb + "2-2/2-2:1.0/host7/target7:0:0/7:0:0:0/block/sdc/sdc1", "1", "0", true}};
+    test::BuildMachine(proc, sys, machine);
+    test::SetDeviceSize(sys, machine[0].device, 15'728'640);
+    test::SetDeviceSize(sys, machine[1].device, 62'521'344);
+    test::RecordLabel(udev, "8:17", "TKX40");
+    test::RecordLabel(udev, "8:33", "TKX40");
+
+    LogicalDisk_Form window(nullptr, [&] {
+        return platform::RemovableDisks(proc.string(), sys.string(), udev.string());
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("diskList"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QString::fromStdString("TKX40 (7,5 ГБ)\n" + first));
+    EXPECT_EQ(list->item(1)->text(), QString::fromStdString("TKX40 (29,8 ГБ)\n" + second));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+
+    const int width = list->viewport()->width();
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        const QRect rect = list->visualItemRect(item);
+        EXPECT_GE(rect.left(), 0);
+        EXPECT_LE(rect.right(), width - 1);
+        ASSERT_GE(rect.top(), 0);
+        ASSERT_LE(rect.bottom(), list->viewport()->height() - 1);
+
+        // By the fonts' metrics: the label and size on the first line, the mount point whole in
+        // the lines below, each line inside the entry.
+        const std::vector<ShownLine> lines = DiskItemLines(item->text(), list->font(), width);
+        ASSERT_GE(lines.size(), 3u);  // a mount point this long takes two lines at least
+        EXPECT_EQ(lines[0].text, item->text().section(QChar('\n'), 0, 0));
+        QString mountPoint;
+        for (std::size_t i = 1; i < lines.size(); ++i) mountPoint += lines[i].text;
+        EXPECT_EQ(mountPoint, item->text().section(QChar('\n'), 1));
+        for (const ShownLine& line : lines) {
+            EXPECT_LE(line.place.left() + toolkit::ShownWidth(QFontMetrics(line.font), line.text),
+                      width)
+                << line.text.toStdString();
+            EXPECT_LE(line.place.bottom(), rect.height() - 1);
+        }
+
+        // By the pixels: ink on every line's rows, none in the last columns of the list.
+        const QImage image = list->viewport()->grab(rect).toImage();
+        const QColor background(image.pixel(image.width() - 1, 0));
+        const auto inkIn = [&](int left, int right, int top, int bottom) {
+            int ink = 0;
+            for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y) {
+                for (int x = std::max(left, 0); x <= std::min(right, image.width() - 1); ++x) {
+                    if (toolkit::Contrast(QColor(image.pixel(x, y)), background) > 2) ++ink;
+                }
+            }
+            return ink;
+        };
+        for (const ShownLine& line : lines) {
+            EXPECT_GT(inkIn(0, image.width() - 1, line.place.top(), line.place.bottom()), 20)
+                << line.text.toStdString();
+        }
+        EXPECT_EQ(inkIn(image.width() - 3, image.width() - 1, 0, image.height() - 1), 0);
+    }
+}
+
 // Disks plugged in and taken out while the window is open show up at once; an empty list says
 // what to do, and a double click on it does nothing.
 TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
@@ -211,7 +298,7 @@ TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
         disks = std::move(now);
         ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
         const QString first =
-            disks.empty() ? QString::fromUtf8(kNoDiskHint) : QString::fromUtf8(disks[0].entry);
+            disks.empty() ? QString::fromUtf8(kNoDiskHint) : DiskItemText(disks[0]);
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->item(0)->text() == first; }));
     };
 
@@ -236,14 +323,14 @@ TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.result(), 0);
 
-    plugged({{"Disk /media/a [сменный диск]", "/media/a"}});
+    plugged({{"Disk /media/a [сменный диск]", "/media/a", "", 0}});
     EXPECT_EQ(list->count(), 1);
     EXPECT_TRUE(choose->isEnabled());
     EXPECT_EQ(window.ChosenRoot(), "/media/a");
 
     // A second disk keeps the current one current.
-    plugged({{"Disk /media/b [сменный диск]", "/media/b"},
-             {"Disk /media/a [сменный диск]", "/media/a"}});
+    plugged({{"Disk /media/b [сменный диск]", "/media/b", "", 0},
+             {"Disk /media/a [сменный диск]", "/media/a", "", 0}});
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(window.ChosenRoot(), "/media/a");
 

@@ -11,23 +11,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/FakeMachine.h"
 #include "support/TempDir.h"
 
 namespace tkx::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One mounted file system of a fake machine: its mountinfo line and, for block devices, where
-// sysfs puts the device (a partition's folder lies in its disk's folder).
-struct FakeMount {
-    const char* what;
-    std::string line;
-    std::string device;     // under /sys/devices; empty: no block device
-    const char* removable;  // the disk's `removable`
-    const char* scsiType;   // the disk's device/type, or nullptr
-    bool offered;
-};
+using test::BuildMachine;
+using test::FakeMount;
 
 const std::vector<FakeMount> kMachine{
     {"fixed disk", "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw",
@@ -55,54 +47,31 @@ const std::vector<FakeMount> kMachine{
      true},
 };
 
-void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text << "\n";
-}
-
-std::string MajorMinor(const std::string& line) {
-    std::istringstream fields(line);
-    std::string id, parent, device;
-    fields >> id >> parent >> device;
-    return device;
-}
-
-// /proc and /sys of a machine with these mounts.
-void BuildMachine(const fs::path& proc, const fs::path& sys, const std::vector<FakeMount>& mounts) {
-    std::string mountinfo;
-    for (const FakeMount& mount : mounts) {
-        mountinfo += mount.line + "\n";
-        if (mount.device.empty()) continue;
-        const fs::path device = sys / "devices" / mount.device;
-        fs::create_directories(device);
-        const bool partition = device.parent_path().filename() != "block";
-        const fs::path disk = partition ? device.parent_path() : device;
-        if (partition) Write(device / "partition", "1");
-        Write(disk / "removable", mount.removable);
-        if (mount.scsiType != nullptr) Write(disk / "device" / "type", mount.scsiType);
-        fs::create_directories(sys / "dev" / "block");
-        std::error_code exists;
-        fs::create_directory_symlink("../../devices/" + mount.device,
-                                     sys / "dev" / "block" / MajorMinor(mount.line), exists);
-    }
-    Write(proc / "self" / "mountinfo", mountinfo);
-}
-
 TEST(RemovableDisks, OffersRemovableAndUsbDisksInMountOrder) {
     test::TempDir temp;
     const fs::path proc = fs::path(temp.path()) / "proc", sys = fs::path(temp.path()) / "sys";
+    const fs::path udev = fs::path(temp.path()) / "udev";
     BuildMachine(proc, sys, kMachine);
+    // The stick's partition has a size and a label with a blank; the card has neither.
+    test::SetDeviceSize(sys, kMachine[1].device, 15'728'640);
+    test::RecordLabel(udev, "8:17", "MY\\x20STICK");
+    test::RecordLabel(udev, "8:2", "SYSTEM");
 
     std::vector<std::string> expected;
     for (const FakeMount& mount : kMachine) {
         if (mount.offered) expected.push_back(mount.what);
     }
-    const std::vector<RemovableDisk> disks = RemovableDisks(proc.string(), sys.string());
+    const std::vector<RemovableDisk> disks =
+        RemovableDisks(proc.string(), sys.string(), udev.string());
     ASSERT_EQ(disks.size(), 4u) << "expected: " << testing::PrintToString(expected);
     EXPECT_EQ(disks[0].root, "/media/tech/STICK");
     EXPECT_EQ(disks[0].entry, "Disk /media/tech/STICK [сменный диск]");
     EXPECT_EQ(disks[1].root, "/media/tech/SD CARD");
     EXPECT_EQ(disks[1].entry, "Disk /media/tech/SD CARD [сменный диск]");
+    EXPECT_EQ(disks[0].label, "MY STICK");
+    EXPECT_EQ(disks[0].bytes, 15'728'640ull * 512);
+    EXPECT_EQ(disks[1].label, "");
+    EXPECT_EQ(disks[1].bytes, 0u);
     EXPECT_EQ(disks[2].root, "/media/tech/BACKUP");
     EXPECT_EQ(disks[3].root, "/media/tech/A\\B\tC");
 }

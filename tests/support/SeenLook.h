@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <map>
 
 #include "toolkit/Contrast.h"
 
@@ -68,6 +69,8 @@ inline void ExpectFlat(QWidget& control, const QColor& colour) {
 // A dark desktop's palette for the whole application while a test runs.
 class DarkPalette {
 public:
+    static inline const QColor kDimGrey{95, 95, 95};
+
     DarkPalette() : old_(QApplication::palette()) {
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(30, 30, 30));
@@ -76,6 +79,10 @@ public:
         dark.setColor(QPalette::Text, QColor(235, 235, 235));
         dark.setColor(QPalette::Button, QColor(45, 45, 45));
         dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        // Disabled texts in a dim grey, as dark desktops have them: below 3:1 on the window.
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            dark.setColor(QPalette::Disabled, role, kDimGrey);
+        }
         QApplication::setPalette(dark);
     }
     ~DarkPalette() { QApplication::setPalette(old_); }
@@ -85,11 +92,38 @@ private:
 };
 
 inline void ExpectReadable(const QWidget& widget, QPalette::ColorRole text,
-                           QPalette::ColorRole background) {
+                           QPalette::ColorRole background, double needed = toolkit::kReadable) {
     const QPalette& palette = widget.palette();
-    EXPECT_GE(toolkit::Contrast(palette.color(text), palette.color(background)), toolkit::kReadable)
+    EXPECT_GE(toolkit::Contrast(palette.color(text), palette.color(background)), needed)
         << widget.objectName().toStdString() << " " << palette.color(text).name().toStdString()
         << " on " << palette.color(background).name().toStdString();
+}
+
+// A text as a person sees it: on the background (the most frequent pixel), the ink that stands
+// out most from it.
+struct SeenText {
+    QColor background;
+    QColor ink;
+};
+
+inline SeenText LookAtText(const QImage& image) {
+    std::map<QRgb, int> count;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ++count[image.pixel(x, y)];
+    }
+    SeenText seen;
+    int most = 0;
+    for (const auto& [pixel, n] : count) {
+        if (n > most) most = n, seen.background = QColor(pixel);
+    }
+    seen.ink = seen.background;
+    for (const auto& [pixel, n] : count) {
+        if (toolkit::Contrast(QColor(pixel), seen.background) >
+            toolkit::Contrast(seen.ink, seen.background)) {
+            seen.ink = QColor(pixel);
+        }
+    }
+    return seen;
 }
 
 inline QString NameOf(QWidget* widget) {

@@ -258,14 +258,15 @@ TEST(FileDialogs, SidebarHoldsTheSaveFolderAndEveryRemovableDisk) {
     const QUrl computer(QStringLiteral("file:"));
     const QUrl home = QUrl::fromLocalFile(QDir::homePath());
     EXPECT_EQ(SidebarPlaces(QStringLiteral("/srv/cfg/"),
-                            {{"Disk /media/a [сменный диск]", "/media/a"},
-                             {"Disk /media/Б В [сменный диск]", "/media/Б В"}}),
+                            {{"Disk /media/a [сменный диск]", "/media/a", "", 0},
+                             {"Disk /media/Б В [сменный диск]", "/media/Б В", "", 0}}),
               (QList<QUrl>{computer, home, QUrl::fromLocalFile(QStringLiteral("/srv/cfg")),
                            QUrl::fromLocalFile(QStringLiteral("/media/a")),
                            QUrl::fromLocalFile(QStringLiteral("/media/Б В"))}));
     // Each place once.
-    EXPECT_EQ(SidebarPlaces(QDir::homePath() + "/", {{"Disk /media/a [сменный диск]", "/media/a"},
-                                                     {"Disk /media/a [сменный диск]", "/media/a"}}),
+    EXPECT_EQ(SidebarPlaces(QDir::homePath() + "/",
+                            {{"Disk /media/a [сменный диск]", "/media/a", "", 0},
+                             {"Disk /media/a [сменный диск]", "/media/a", "", 0}}),
               (QList<QUrl>{computer, home, QUrl::fromLocalFile(QStringLiteral("/media/a"))}));
 }
 

@@ -13,27 +13,32 @@ namespace {
 using toolkit::CaptionPlace;
 using toolkit::ColonGroup;
 
-// Every size from the largest down, every spacing from none to the most, each measured.
+// Every size from the largest down, every letter spacing from none to the most, with every
+// change of the blanks from none to the most (narrower first), each measured.
 QFont TryingEvery(QFont font, const std::vector<ColonGroup>& groups,
                   const std::vector<CaptionPlace>& captions) {
     for (int size = font.pixelSize(); size >= 6; --size) {
         font.setPixelSize(size);
         for (int step = 0; step <= 10; ++step) {
-            font.setLetterSpacing(QFont::AbsoluteSpacing, -step * size / 200.0);
-            const QFontMetrics metrics(font);
-            bool pass = true;
-            for (const ColonGroup& group : groups) {
-                int lowest = 1 << 30, highest = -(1 << 30);
-                for (const auto& place : group) {
-                    lowest = std::min(lowest, toolkit::ColonX(metrics, place));
-                    highest = std::max(highest, toolkit::ColonX(metrics, place));
+            for (int blanks = 0; blanks <= 2 * toolkit::kWordSpacingSteps; ++blanks) {
+                font.setLetterSpacing(QFont::AbsoluteSpacing, -step * size / 200.0);
+                const int blankStep = (blanks + 1) / 2 * (blanks % 2 == 1 ? -1 : 1);
+                font.setWordSpacing(blankStep * size / 200.0);
+                const QFontMetrics metrics(font);
+                bool pass = true;
+                for (const ColonGroup& group : groups) {
+                    int lowest = 1 << 30, highest = -(1 << 30);
+                    for (const auto& place : group) {
+                        lowest = std::min(lowest, toolkit::ColonX(metrics, place));
+                        highest = std::max(highest, toolkit::ColonX(metrics, place));
+                    }
+                    pass = pass && highest - lowest <= toolkit::kColonTolerance;
                 }
-                pass = pass && highest - lowest <= toolkit::kColonTolerance;
+                for (const auto& [caption, width] : captions) {
+                    pass = pass && toolkit::ShownWidth(metrics, caption) <= width;
+                }
+                if (pass) return font;
             }
-            for (const auto& [caption, width] : captions) {
-                pass = pass && toolkit::ShownWidth(metrics, caption) <= width;
-            }
-            if (pass) return font;
         }
     }
     return {};
@@ -53,6 +58,7 @@ TEST(FontFitting, TheSearchFindsWhatTryingEverySpacingFinds) {
             SCOPED_TRACE(testing::Message() << "height " << height << " style " << style);
             EXPECT_EQ(found.pixelSize(), expected.pixelSize());
             EXPECT_EQ(found.letterSpacing(), expected.letterSpacing());
+            EXPECT_EQ(found.wordSpacing(), expected.wordSpacing());
         }
     }
     EXPECT_GE(compared, 3);

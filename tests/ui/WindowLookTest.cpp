@@ -12,10 +12,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "support/ModalAnswers.h"
@@ -88,12 +93,40 @@ int ColonAt(const QLabel& label) {
            QFontMetrics(label.font()).horizontalAdvance(caption.left(caption.lastIndexOf(':')));
 }
 
+// Where the ink of the label's closing colon ends, in the window: the rightmost column of the
+// label's place in the grabbed window that holds ink (a pixel far from the background).
+int ColonInkRight(QWidget& window, const QLabel& label) {
+    const QRect place(label.mapTo(&window, QPoint(0, 0)), label.size());
+    const QImage image = window.grab(place).toImage();
+    const QColor background = test::LookAtText(image).background;
+    const auto isInk = [&](QColor pixel) {
+        return std::abs(pixel.red() - background.red()) +
+                   std::abs(pixel.green() - background.green()) +
+                   std::abs(pixel.blue() - background.blue()) >
+               240;
+    };
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (isInk(QColor(image.pixel(x, y)))) return place.x() + x;
+        }
+    }
+    return -1;
+}
+
+// The labels' colons line up down each page, across its group boxes: by the font's advances, and
+// by the ink seen on the page, within 3 pixels.
 TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
     Start();
-    int groups = 0;
-    for (const PageLayout& page : Pages()) {
+    auto* pages = window_->findChild<QTabWidget*>("pageControl");
+    QTabBar* tabs = pages->tabBar();
+    int columns = 0;
+    for (int index = 0; index < static_cast<int>(Pages().size()); ++index) {
+        const PageLayout& page = Pages()[static_cast<std::size_t>(index)];
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(pages->currentIndex(), index);
+        std::map<int, std::vector<int>> advances;
+        std::map<int, std::vector<int>> inks;
         for (const GroupLayout& group : page.groups) {
-            std::map<int, std::vector<int>> colons;
             for (const LabelPlace& place : group.labels) {
                 const QLabel* label = Label(place);
                 ASSERT_NE(label, nullptr) << place.caption;
@@ -103,16 +136,20 @@ TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
                     << place.caption;
                 EXPECT_LT(label->fontMetrics().boundingRect(label->text()).right(), label->width())
                     << place.caption;
-                if (place.colonGroup != 0) colons[place.colonGroup].push_back(ColonAt(*label));
-            }
-            for (const auto& [number, xs] : colons) {
-                ++groups;
-                const auto [lowest, highest] = std::minmax_element(xs.begin(), xs.end());
-                EXPECT_LE(*highest - *lowest, 3) << group.caption;
+                if (place.colonGroup == 0) continue;
+                advances[place.colonGroup].push_back(group.place.x() + ColonAt(*label));
+                inks[place.colonGroup].push_back(ColonInkRight(*window_, *label));
             }
         }
+        for (const auto* colons : {&advances, &inks}) {
+            for (const auto& [number, xs] : *colons) {
+                const auto [lowest, highest] = std::minmax_element(xs.begin(), xs.end());
+                EXPECT_LE(*highest - *lowest, 3) << page.tab << ": " << testing::PrintToString(xs);
+            }
+        }
+        columns += static_cast<int>(inks.size());
     }
-    EXPECT_EQ(groups, 5);  // security, SIM numbers, balance codes, identification, exchange
+    EXPECT_EQ(columns, 3);  // "Общие"; identification and exchange of "Протокол связи"
 }
 
 TEST_F(WindowLook, GroupCaptionsSitOnTheirFrames) {
@@ -186,8 +223,49 @@ TEST_F(WindowLook, EnterPressesTheFocusedButtonEverywhere) {
     EXPECT_EQ(dialog.Ask(), kKeyRefused);
 }
 
-// Under the usual light palette the counter's red needs a dark box while the list is read; once
-// all is read its navy reads on the window, and the box is the window's colour again.
+// While more than 15 files are read the counter is red, then navy: on the window's own colour
+// wherever that pair reaches the ratio its large bold text needs (3:1), else on a background moved
+// until it does. Red on the light palette's grey is such a pair; navy on a dark window is not.
+TEST_F(WindowLook, CounterStandsOnTheWindowsColourWhereItReads) {
+    for (int i = 0; i < 20; ++i) {
+        std::ofstream(dir_ / ("f" + std::to_string(i) + ".ini")) << "gi-" << i << "\r\n";
+    }
+    for (const bool darkDesktop : {false, true}) {
+        SCOPED_TRACE(darkDesktop ? "dark palette" : "light palette");
+        std::optional<DarkPalette> dark;
+        if (darkDesktop) dark.emplace();
+        Start();
+        QLabel* counter = window_->findChild<QLabel*>("positionCounter");
+        EXPECT_GE(toolkit::NeededContrast(counter->font()), toolkit::kReadableLarge);
+        EXPECT_LT(toolkit::NeededContrast(counter->font()), toolkit::kReadable);
+        const QColor window = window_->palette().color(QPalette::Window);
+        QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+        ASSERT_TRUE(counter->isVisible());
+        for (const QColor text : {QColor(255, 0, 0), QColor(0, 0, 128)}) {
+            SCOPED_TRACE(text.name().toStdString());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return counter->palette().color(QPalette::WindowText) == text; }));
+            const test::SeenText seen =
+                test::LookAtText(window_->grab(counter->geometry()).toImage());
+            // The ink's core is the text's colour (the edges of the glyphs blend).
+            EXPECT_LE(std::abs(seen.ink.red() - text.red()) +
+                          std::abs(seen.ink.green() - text.green()) +
+                          std::abs(seen.ink.blue() - text.blue()),
+                      24)
+                << seen.ink.name().toStdString();
+            EXPECT_GE(toolkit::Contrast(text, seen.background), toolkit::kReadableLarge);
+            if (toolkit::Contrast(text, window) >= toolkit::kReadableLarge) {
+                EXPECT_EQ(seen.background, window);
+            }
+        }
+        EXPECT_EQ(
+            test::LookAtText(window_->grab(counter->geometry()).toImage()).background != window,
+            darkDesktop);
+        window_.reset();
+    }
+}
+
+// Once all is read the counter's navy reads on the window, and the box is the window's colour.
 TEST_F(WindowLook, CounterBoxIsTheWindowsOnceAllIsRead) {
     Start();
     QTest::keyClick(Button("openButton"), Qt::Key_Return);
@@ -215,11 +293,13 @@ TEST_F(WindowLook, TextsStayReadableUnderADarkPalette) {
     auto* list = window_->findChild<QTreeWidget*>("fileList");
     const QLabel* counter = window_->findChild<QLabel*>("positionCounter");
     ExpectReadable(*list, QPalette::Text, QPalette::Base);
-    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window);  // red: reading
+    // Large bold text: 3:1 is enough.
+    const double large = toolkit::kReadableLarge;
+    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window, large);  // red: reading
     EXPECT_TRUE(counter->autoFillBackground());
     QTest::qWait(120);  // the identifier timer finds nothing left to read
     EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window);
+    ExpectReadable(*counter, QPalette::WindowText, QPalette::Window, large);
     Button("cancelListButton")->setFocus();
     ExpectReadable(*list, QPalette::Text, QPalette::Base);
 
@@ -233,6 +313,50 @@ TEST_F(WindowLook, TextsStayReadableUnderADarkPalette) {
     for (const QLabel* label : notice.findChildren<QLabel*>()) {
         ExpectReadable(*label, QPalette::WindowText, QPalette::Window);
     }
+}
+
+// With GPRS off under a dark palette, every label and field of the page reads at 3:1 at least,
+// in one grey for the labels and one for the fields: also the fields that had the focus before.
+TEST_F(WindowLook, DisabledTextsReadInOneGreyUnderADarkPalette) {
+    const DarkPalette dark;
+    Start();
+    auto* pages = window_->findChild<QTabWidget*>("pageControl");
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_EQ(pages->currentIndex(), 2);
+    for (const char* name : {"apnField1", "loginField2"}) {
+        auto* field = window_->findChild<toolkit::MaskedEdit*>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus()) << name;
+        QTest::keyClicks(field, "ab");
+    }
+    auto* box = window_->findChild<QCheckBox*>("gprsActivityBox");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
+    ASSERT_FALSE(box->isChecked());
+
+    std::set<QRgb> labelInks;
+    std::set<QRgb> fieldInks;
+    int fields = 0;
+    for (QLabel* label : pages->currentWidget()->findChildren<QLabel*>()) {
+        ASSERT_FALSE(label->isEnabled());
+        const test::SeenText seen = test::LookAtText(label->grab().toImage());
+        EXPECT_GE(toolkit::Contrast(seen.ink, seen.background), toolkit::kReadableDisabled)
+            << label->text().toStdString();
+        labelInks.insert(seen.ink.rgb());
+    }
+    for (auto* field : pages->currentWidget()->findChildren<toolkit::MaskedEdit*>()) {
+        ASSERT_FALSE(field->isEnabled());
+        if (field->text().trimmed().isEmpty()) continue;
+        ++fields;
+        const QRect inside = field->rect().adjusted(4, 4, -4, -4);  // within the frame
+        const test::SeenText seen = test::LookAtText(field->grab(inside).toImage());
+        EXPECT_GE(toolkit::Contrast(seen.ink, seen.background), toolkit::kReadableDisabled)
+            << field->objectName().toStdString();
+        fieldInks.insert(seen.ink.rgb());
+    }
+    EXPECT_GE(fields, 8);  // the two typed into and the servers' addresses and ports at least
+    EXPECT_EQ(labelInks.size(), 1u);
+    EXPECT_EQ(fieldInks.size(), 1u);
 }
 
 TEST_F(WindowLook, ScreenReadersHearEachFieldByItsLabel) {
