@@ -44,6 +44,7 @@ LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("diskList"));
+    list_->setAccessibleName(QStringLiteral("Сменные диски"));
     list_->setGeometry(8, 8, 353, 177);
     list_->setFont(FontByHeight(kArial, 34, Bold));
     list_->viewport()->installEventFilter(this);

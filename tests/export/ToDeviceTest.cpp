@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -193,6 +194,9 @@ TEST(LogicalDiskForm, LayoutAndFocusColours) {
     EXPECT_EQ(choose->text(), QStringLiteral("Выбрать"));
     EXPECT_EQ(refuse->text(), QStringLiteral("Отказаться"));
     EXPECT_EQ(window.ChosenRoot(), "/media/a");
+    // A screen reader names the list, not only its entries.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
+              QStringLiteral("Сменные диски"));
 
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
