@@ -21,6 +21,8 @@
 #include <set>
 #include <span>
 
+#include "config/ConfigReader.h"
+#include "config/ConfigWriter.h"
 #include "edit/FieldTable.h"
 #include "edit/KeyGeneration.h"
 #include "support/Fixtures.h"
@@ -187,6 +189,53 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     for (const ButtonPlace& place : FileListButtons()) EXPECT_FALSE(seen(place.name));
     EXPECT_FALSE(seen("fileList"));
     EXPECT_FALSE(seen("positionCounter"));
+}
+
+// A page's controls are made when it is first shown, and the file list view's when it is first
+// entered; the fields of a page never shown are taken into what is saved, written and printed as
+// if it had been shown.
+TEST_F(MainWindowTest, PagesNeverShownAreTakenAsIfShown) {
+    config::T_GK_OKM_Command full;
+    config::TLexPipe lexer;
+    config::ReadConfiguration(lexer, test::ReadFixture("full.ini"), full);
+    config::T_GK_OKM_Command gprsOff = full;
+    gprsOff.At(Item::GprsActive).Value[0] = 0;
+    for (const auto& record : {full, gprsOff}) {
+        const std::string file = dir_ / "start.ini";
+        WriteFile(file, config::WriteText(record));
+        std::string taken[2];
+        for (const bool showEveryPage : {false, true}) {
+            ModalAnswers answers({});
+            MainWindow& window = Start({QString::fromStdString(file)});
+            EXPECT_EQ(window.findChild<QWidget*>("identifierField"), nullptr);
+            EXPECT_EQ(window.findChild<QWidget*>("gprsActivityBox"), nullptr);
+            EXPECT_EQ(window.findChild<QWidget*>("fileList"), nullptr);
+            if (showEveryPage) test::ShowEveryPage(window);
+            ASSERT_TRUE(window.TakeConfigurationFromWindow());
+            EXPECT_TRUE(answers.seen().empty());
+            taken[showEveryPage ? 1 : 0] = config::WriteText(window.Record());
+        }
+        EXPECT_EQ(taken[0], taken[1]);
+        EXPECT_NE(taken[0].find("gi-0123456789AB"), std::string::npos);
+        EXPECT_NE(taken[0].find("gs3-172,016,000,003.00443"), std::string::npos);
+        const char* gprs = record.At(Item::GprsActive).Value[0] != 0 ? "\nsm-1" : "\nsm-0";
+        EXPECT_NE(taken[0].find(gprs), std::string::npos);
+    }
+}
+
+// A problem in a field of a page never shown shows that page and puts the focus into the field.
+TEST_F(MainWindowTest, ValidationLeadsIntoAPageNeverShown) {
+    MainWindow& window = Start();
+    window.Fields().SetText({FieldKind::ConfigurationKey}, "KEY");
+    window.Fields().SetText({FieldKind::NoAnswerCount}, "00");
+    ASSERT_EQ(window.findChild<QWidget*>("noAnswerCountField"), nullptr);
+    ModalAnswers answers({ModalAnswers::Press("continueButton")});
+    Button("saveButton")->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(window.CurrentPage(), Page::Protocol);
+    EXPECT_EQ(FocusName(), "noAnswerCountField");
+    EXPECT_EQ(Field("noAnswerCountField")->Bytes(), "00");
+    EXPECT_TRUE(Field("noAnswerCountField")->isVisible());
 }
 
 TEST_F(MainWindowTest, TabRunsThroughThePageIntoTheCommandButtons) {
