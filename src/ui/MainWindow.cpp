@@ -154,9 +154,11 @@ void MainWindow::BuildPage(edit::Page shown) {
         connect(gprsBox_, &QCheckBox::clicked, this, &MainWindow::OnGprsClicked);
     }
     for (const GroupLayout& group : layout.groups) {
-        auto* box = new QGroupBox(QString::fromUtf8(group.caption), page);
+        // The caption is measured when it is set: in the box's own font, not the window's.
+        auto* box = new QGroupBox(page);
         box->setGeometry(group.place);
         box->setFont(FontByHeight(kArial, kGroupFontHeight, Bold));
+        box->setTitle(QString::fromUtf8(group.caption));
         if (layout.page == edit::Page::Gprs) gprsGroups_.push_back(box);
         for (const LabelPlace& label : group.labels) AddLabel(box, label);
         for (const FieldPlace& place : group.fields) {
