@@ -3,9 +3,10 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 #include "app/StartArguments.h"
+#include "app/StdioStream.h"
 #include "export/Commands.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
@@ -30,8 +31,10 @@ bool DisplayAvailable() {
 int main(int argc, char** argv) {
     // The arguments are read first: --help and --version need no display.
     const tkx::app::StartArguments start = tkx::app::ParseStartArguments({argv + 1, argv + argc});
-    if (const int code = tkx::app::AnswerWithoutWindow(start, std::cout, std::cerr); code >= 0) {
-        return code;
+    if (start.action != tkx::app::StartAction::OpenWindow) {
+        tkx::app::StdioBuffer outBuffer(stdout), errBuffer(stderr);
+        std::ostream out(&outBuffer), err(&errBuffer);
+        return tkx::app::AnswerWithoutWindow(start, out, err);
     }
     if (!DisplayAvailable()) {
         std::fputs(

@@ -51,11 +51,20 @@ std::string MaskedEdit::Bytes() const { return ToCp1251(text()); }
 
 void MaskedEdit::SetBytes(const std::string& bytes) { setText(FromCp1251(bytes)); }
 
+std::string MaskedEdit::Held(const edit::FieldSpec& spec, const std::string& bytes) {
+    return Normalised(spec.Rules(), FromCp1251(bytes), 0).text;
+}
+
+edit::EditState MaskedEdit::Normalised(const edit::FieldRules& rules, const QString& text,
+                                       int caret) {
+    edit::EditState wanted = edit::WithoutRefused(rules, {ToCp1251(Representable(text)), caret, 0});
+    if (rules.normalise) edit::FormatField(wanted.text, *rules.normalise, true);
+    return wanted;
+}
+
 void MaskedEdit::Normalise() {
     const QString current = text();
-    edit::EditState wanted =
-        edit::WithoutRefused(rules_, {ToCp1251(Representable(current)), cursorPosition(), 0});
-    if (rules_.normalise) edit::FormatField(wanted.text, *rules_.normalise, true);
+    const edit::EditState wanted = Normalised(rules_, current, cursorPosition());
     const QString shown = FromCp1251(wanted.text);
     if (shown == current) return;
     setText(shown);  // reports one more change, which finds nothing to do

@@ -25,6 +25,9 @@ class MaskedEdit : public QLineEdit {
     // The text as Windows-1251 bytes, and setting it (the normalising rule applies).
     std::string Bytes() const;
     void SetBytes(const std::string& bytes);
+    // The bytes a field with these rules holds once it was given `bytes`: what SetBytes leaves,
+    // for a field that is not made yet.
+    static std::string Held(const edit::FieldSpec& spec, const std::string& bytes);
 
     // A pasted text (Windows-1251 bytes) may be meant for more than this field: the hook sees it
     // first, and when it returns true it has taken the text and the field does nothing more.
@@ -49,6 +52,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The text the rules leave of `text`, with the caret where they put it.
+    static edit::EditState Normalised(const edit::FieldRules& rules, const QString& text,
+                                      int caret);
     void Normalise();
     void Filter(char typed);
     // Puts a pasted or dropped text in at the caret, over the selection, through the paste rule.

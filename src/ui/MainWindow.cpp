@@ -104,20 +104,7 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
 
     BuildPages();
     BuildCommandButtons();
-    BuildFileListView();
     SetTabOrder();
-
-    auto* buttons = fileListButtons_.data();
-    fileListView_ = std::make_unique<FileListView>(
-        FileListControls{fileList_, positionCounter_, buttons[0], buttons[1], buttons[2],
-                         &identifierTimer_},
-        FileListView::Hooks{
-            [this](bool shown) { ShowParameterView(shown); },
-            [this](const edit::ListEntry& entry, const std::string& path) {
-                return OpenListEntry(entry, path);
-            },
-            [this] { OpenByDialog(); },
-        });
 
     toolkit::CentreOver(*this, nullptr);
 }
@@ -129,7 +116,6 @@ QPushButton* MainWindow::AddButton(QWidget* parent, const ButtonPlace& place) {
     button->setFont(ButtonFont());
     button->setAccessibleName(button->text());
     button->setAutoDefault(false);
-    creationOrder_.push_back(button);
     return button;
 }
 
@@ -138,49 +124,70 @@ void MainWindow::BuildPages() {
     pageControl_->setObjectName(QStringLiteral("pageControl"));
     pageControl_->setGeometry(kPageControlPlace);
     pageControl_->tabBar()->setFont(FontByHeight(kArial, kTabFontHeight, Bold | toolkit::Italic));
-    creationOrder_.push_back(pageControl_);
 
+    // The controls of a page are made when it is first shown: the window reaches the screen
+    // sooner, and a page never shown costs no memory. Its fields keep their texts until then.
     for (const PageLayout& layout : Pages()) {
         auto* page = new QWidget;
         pageControl_->addTab(page, QString::fromUtf8(layout.tab));
-        if (layout.checkBox) {
-            gprsBox_ = new QCheckBox(QString::fromUtf8(layout.checkBox->caption), page);
-            gprsBox_->setObjectName(QString::fromLatin1(layout.checkBox->name));
-            gprsBox_->setGeometry(layout.checkBox->place);
-            gprsBox_->setFont(ButtonFont());
-            gprsBox_->setAccessibleName(gprsBox_->text());
-            gprsBox_->setChecked(true);
-            creationOrder_.push_back(gprsBox_);
-            connect(gprsBox_, &QCheckBox::clicked, this, &MainWindow::OnGprsClicked);
-        }
-        for (const GroupLayout& group : layout.groups) {
-            auto* box = new QGroupBox(QString::fromUtf8(group.caption), page);
-            box->setGeometry(group.place);
-            box->setFont(FontByHeight(kArial, kGroupFontHeight, Bold));
-            if (layout.page == edit::Page::Gprs) gprsGroups_.push_back(box);
-            for (const LabelPlace& label : group.labels) AddLabel(box, label);
-            for (const FieldPlace& place : group.fields) {
-                auto* field = new toolkit::MaskedEdit(edit::SpecOf(place.field.kind), box);
-                field->setObjectName(FieldObjectName(place.field));
-                field->setAccessibleName(FieldAccessibleName(group, place));
-                field->setGeometry(place.place);
-                field->setFont(FontByHeight(kCourierNew, place.fontHeight, Bold));
-                if (const int length = MaskLength(edit::SpecOf(place.field.kind)); length > 0) {
-                    toolkit::FitFontToField(*field, length);
-                }
-                fields_.Add(place.field, field);
-                ConnectFieldHooks(*field, place.field, layout.page);
-                creationOrder_.push_back(field);
-            }
-            if (group.button) {
-                QPushButton* generate = AddButton(box, *group.button);
-                connect(generate, &QPushButton::clicked, this, &MainWindow::GenerateChannelKey);
-            }
-        }
+        pages_[static_cast<std::size_t>(layout.page)] = page;
     }
-    fields_.SetGprsBox(gprsBox_, [this](bool checked) { ApplyGprsEnabling(checked); });
+    BuildPage(edit::Page::General);
     pageControl_->setCurrentIndex(0);
     connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::OnPageChanged);
+}
+
+void MainWindow::BuildPage(edit::Page shown) {
+    const auto index = static_cast<std::size_t>(shown);
+    if (!pageControls_[index].empty()) return;
+    const PageLayout& layout = Pages()[index];
+    QWidget* page = pages_[index];
+    std::vector<QWidget*>& focusOrder = pageControls_[index];
+    if (layout.checkBox) {
+        gprsBox_ = new QCheckBox(QString::fromUtf8(layout.checkBox->caption), page);
+        gprsBox_->setObjectName(QString::fromLatin1(layout.checkBox->name));
+        gprsBox_->setGeometry(layout.checkBox->place);
+        gprsBox_->setFont(ButtonFont());
+        gprsBox_->setAccessibleName(gprsBox_->text());
+        gprsBox_->setChecked(true);
+        focusOrder.push_back(gprsBox_);
+        connect(gprsBox_, &QCheckBox::clicked, this, &MainWindow::OnGprsClicked);
+    }
+    for (const GroupLayout& group : layout.groups) {
+        // The caption is measured when it is set: in the box's own font, not the window's.
+        auto* box = new QGroupBox(page);
+        box->setGeometry(group.place);
+        box->setFont(FontByHeight(kArial, kGroupFontHeight, Bold));
+        box->setTitle(QString::fromUtf8(group.caption));
+        if (layout.page == edit::Page::Gprs) gprsGroups_.push_back(box);
+        for (const LabelPlace& label : group.labels) AddLabel(box, label);
+        for (const FieldPlace& place : group.fields) {
+            auto* field = new toolkit::MaskedEdit(edit::SpecOf(place.field.kind), box);
+            field->setObjectName(FieldObjectName(place.field));
+            field->setAccessibleName(FieldAccessibleName(group, place));
+            field->setGeometry(place.place);
+            field->setFont(FontByHeight(kCourierNew, place.fontHeight, Bold));
+            if (const int length = MaskLength(edit::SpecOf(place.field.kind)); length > 0) {
+                toolkit::FitFontToField(*field, length);
+            }
+            fields_.Add(place.field, field);
+            ConnectFieldHooks(*field, place.field, layout.page);
+            focusOrder.push_back(field);
+        }
+        if (group.button) {
+            QPushButton* generate = AddButton(box, *group.button);
+            focusOrder.push_back(generate);
+            connect(generate, &QPushButton::clicked, this, &MainWindow::GenerateChannelKey);
+        }
+    }
+    if (gprsBox_ != nullptr && gprsBox_->parentWidget() == page) {
+        fields_.SetGprsBox(gprsBox_, [this](bool checked) { ApplyGprsEnabling(checked); });
+    }
+    // Controls made for a page on the screen are shown with it.
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->show();
+    }
+    SetTabOrder();
 }
 
 void MainWindow::ConnectFieldHooks(toolkit::MaskedEdit& field, edit::FieldRef ref,
@@ -215,6 +222,7 @@ void MainWindow::BuildCommandButtons() {
     for (const ButtonPlace& place : CommandButtons()) {
         QPushButton* button = AddButton(this, place);
         parameterView_.push_back(button);
+        commandButtons_.push_back(button);
         if (place.name == std::string_view("settingsButton")) {
             connect(button, &QPushButton::clicked, this,
                     [this] { RunAttached(AttachedCommand::Settings); });
@@ -225,6 +233,12 @@ void MainWindow::BuildCommandButtons() {
     }
 }
 
+FileListView& MainWindow::FileList() {
+    if (!fileListView_) BuildFileListView();
+    return *fileListView_;
+}
+
+// Made when the list is first entered, hidden until FileListView shows it.
 void MainWindow::BuildFileListView() {
     fileList_ = new QTreeWidget(this);
     fileList_->setObjectName(QStringLiteral("fileList"));
@@ -237,8 +251,13 @@ void MainWindow::BuildFileListView() {
         {QStringLiteral("Ш"), QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
     fileList_->setFont(FontByHeight(kCourierNew, 20, Bold));
     toolkit::SetReadableText(*fileList_, QPalette::Text, QPalette::Base, kFileListTextColour);
+    fileList_->setColumnWidth(0, 75);
+    fileList_->setColumnWidth(1, 195);
+    fileList_->setColumnWidth(2, 780);
+    fileList_->headerItem()->setTextAlignment(0, Qt::AlignCenter);
+    fileList_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     fileList_->hide();
-    creationOrder_.push_back(fileList_);
 
     for (const ButtonPlace& place : FileListButtons()) {
         QPushButton* button = AddButton(this, place);
@@ -261,12 +280,34 @@ void MainWindow::BuildFileListView() {
     // Its text colour changes while the list is read; its background follows it.
     toolkit::KeepBackgroundReadable(*positionCounter_);
     positionCounter_->hide();
+
+    fileListView_ = std::make_unique<FileListView>(
+        FileListControls{fileList_, positionCounter_, fileListButtons_[0], fileListButtons_[1],
+                         fileListButtons_[2], &identifierTimer_},
+        FileListView::Hooks{
+            [this](bool shown) { ShowParameterView(shown); },
+            [this](const edit::ListEntry& entry, const std::string& path) {
+                return OpenListEntry(entry, path);
+            },
+            [this] { OpenByDialog(); },
+        });
+    SetTabOrder();
 }
 
+// The Tab order is the order of the layout: the pages (those made so far) in tab order, the
+// command buttons, then the file list and its buttons. Controls made later come into the chain
+// at their place.
 void MainWindow::SetTabOrder() {
-    for (std::size_t i = 1; i < creationOrder_.size(); ++i) {
-        QWidget::setTabOrder(creationOrder_[i - 1], creationOrder_[i]);
+    std::vector<QWidget*> order{pageControl_};
+    for (const std::vector<QWidget*>& page : pageControls_) {
+        order.insert(order.end(), page.begin(), page.end());
     }
+    order.insert(order.end(), commandButtons_.begin(), commandButtons_.end());
+    if (fileList_ != nullptr) {
+        order.push_back(fileList_);
+        order.insert(order.end(), fileListButtons_.begin(), fileListButtons_.end());
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -278,14 +319,6 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::RunStartup() {
-    fileList_->setColumnWidth(0, 75);
-    fileList_->setColumnWidth(1, 195);
-    fileList_->setColumnWidth(2, 780);
-    fileList_->headerItem()->setTextAlignment(0, Qt::AlignCenter);
-    fileList_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    fileList_->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
-    fileList_->hide();
-
     settings_ = platform::LoadProgramSettings();
     record_.ResetToDefaults();
     const QString name = StartupFileName(arguments_);
@@ -335,7 +368,7 @@ void MainWindow::ShowOpenedFile(const std::string& path) {
 
 void MainWindow::OpenCommand() {
     if (settings_.listMode) {
-        fileListView_->Enter(settings_.saveFolder);
+        FileList().Enter(settings_.saveFolder);
     } else {
         OpenByDialog();
     }
@@ -370,6 +403,7 @@ edit::Page MainWindow::CurrentPage() const {
 }
 
 void MainWindow::OnPageChanged(int index) {
+    BuildPage(static_cast<edit::Page>(index));
     edit::PageToRecord(static_cast<edit::Page>(shownPage_), fields_, record_);
     shownPage_ = index;
     edit::PageToWindow(static_cast<edit::Page>(index), record_, fields_);

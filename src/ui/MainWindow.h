@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,7 +69,8 @@ public:
     using RandomSource = std::function<int(std::span<unsigned char>)>;
     void SetRandomSource(RandomSource source);
 
-    FileListView& FileList() { return *fileListView_; }
+    // The file list view, made on first use.
+    FileListView& FileList();
     ConfigurationFileDialog& OpenDialog() { return openDialog_; }
     ConfigurationFileDialog& SaveDialog() { return saveDialog_; }
 
@@ -77,6 +79,7 @@ protected:
 
 private:
     void BuildPages();
+    void BuildPage(edit::Page page);
     void BuildCommandButtons();
     void BuildFileListView();
     QPushButton* AddButton(QWidget* parent, const ButtonPlace& place);
@@ -115,9 +118,12 @@ private:
 
     QTabWidget* pageControl_ = nullptr;
     int shownPage_ = 0;
+    std::array<QWidget*, 3> pages_{};
+    // Each page's focusable controls in Tab order; empty while the page is not made.
+    std::array<std::vector<QWidget*>, 3> pageControls_;
     QCheckBox* gprsBox_ = nullptr;
     std::vector<QGroupBox*> gprsGroups_;
-    std::vector<QWidget*> creationOrder_;  // focusable controls, in the order they were made
+    std::vector<QWidget*> commandButtons_;
 
     QTreeWidget* fileList_ = nullptr;
     QLabel* positionCounter_ = nullptr;

@@ -73,7 +73,10 @@ check("server 1 shown", text_of(field("Сервер №1")), "010.020.030.040")
 check("port 1 shown", text_of(field("порт сервера №1")), "05000")
 check("login shown", text_of(field("Логин SIM-карты №1")), "userТест")
 
-# Every list, field, box and button has a name to be read out.
+# Every list, field, box and button has a name to be read out, those of the file list view too
+# (made when it is first opened).
+find(app, pyatspi.ROLE_PUSH_BUTTON, "Открыть").queryAction().doAction(0)
+time.sleep(0.5)
 for node in pyatspi.findAllDescendants(
         app, lambda n: n is not None and n.getRole() in (
             pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE,

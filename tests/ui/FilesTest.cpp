@@ -34,6 +34,7 @@
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
+#include "support/WindowPages.h"
 #include "toolkit/MaskedEdit.h"
 #include "ui/FileDialogs.h"
 #include "ui/KeyDialog.h"
@@ -101,8 +102,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         return *window_;
     }
+    // The field's text, its page shown first when it never was.
     std::string Text(const char* name) {
-        return window_->findChild<toolkit::MaskedEdit*>(QString::fromLatin1(name))->Bytes();
+        return test::PageControl(*window_, QString::fromLatin1(name))->Bytes();
     }
     void Click(const char* name) {
         QTest::mouseClick(window_->findChild<QPushButton*>(QString::fromLatin1(name)),

@@ -21,11 +21,14 @@
 #include <set>
 #include <span>
 
+#include "config/ConfigReader.h"
+#include "config/ConfigWriter.h"
 #include "edit/FieldTable.h"
 #include "edit/KeyGeneration.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/TempDir.h"
+#include "support/WindowPages.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/MaskedEdit.h"
 #include "ui/Titles.h"
@@ -64,8 +67,9 @@ protected:
         return *window_;
     }
 
+    // The field, its page shown first when it never was.
     toolkit::MaskedEdit* Field(const char* name) {
-        return window_->findChild<toolkit::MaskedEdit*>(QString::fromLatin1(name));
+        return test::PageControl(*window_, QString::fromLatin1(name));
     }
     std::string Text(const char* name) { return Field(name)->Bytes(); }
     void Type(const char* name, const std::string& text) { Field(name)->SetBytes(text); }
@@ -73,10 +77,7 @@ protected:
         return window_->findChild<QPushButton*>(QString::fromLatin1(name));
     }
     // A click on the tab of a page, as a person selects it.
-    void ClickPage(Page page) {
-        QTabBar* tabs = window_->findChild<QTabWidget*>("pageControl")->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(static_cast<int>(page)).center());
-    }
+    void ClickPage(Page page) { test::ClickPage(*window_, page); }
     // A text pasted as a person pastes it: on the clipboard, then Ctrl+V in the field that has
     // the focus.
     static void PasteHere(const QString& text) {
@@ -97,6 +98,7 @@ TEST_F(MainWindowTest, StartsWithDefaultsWhenThereIsNoFile) {
     MainWindow& window = Start();
     EXPECT_EQ(window.windowTitle(), BaseTitle());
     EXPECT_EQ(window.size(), QSize(792, 407));
+    EXPECT_EQ(window.CurrentPage(), Page::General);
     EXPECT_EQ(Text("periodField1"), "030");
     EXPECT_EQ(Text("periodField2"), "090");
     EXPECT_EQ(Text("answerWaitField"), "05");
@@ -105,8 +107,7 @@ TEST_F(MainWindowTest, StartsWithDefaultsWhenThereIsNoFile) {
     EXPECT_EQ(Text("identifierField"), "0000-0000-0000");
     EXPECT_EQ(Text("serverAddressField1"), "000.000.000.000");
     EXPECT_EQ(Text("serverPortField1"), "00000");
-    EXPECT_TRUE(window.findChild<QCheckBox*>("gprsActivityBox")->isChecked());
-    EXPECT_EQ(window.CurrentPage(), Page::General);
+    EXPECT_TRUE(test::PageControl<QCheckBox>(window, "gprsActivityBox")->isChecked());
     EXPECT_TRUE(answers.seen().empty());
 }
 
@@ -143,6 +144,7 @@ TEST_F(MainWindowTest, StartupFileInTheWorkingFolder) {
 
 TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     Start();
+    test::ShowEveryPage(*window_);
     for (const PageLayout& page : Pages()) {
         for (const GroupLayout& group : page.groups) {
             for (const FieldPlace& place : group.fields) {
@@ -179,10 +181,61 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
         EXPECT_TRUE(button->isVisible());
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), place.place.width());
     }
-    for (const ButtonPlace& place : FileListButtons())
-        EXPECT_FALSE(Button(place.name)->isVisible());
-    EXPECT_FALSE(window_->findChild<QTreeWidget*>("fileList")->isVisible());
-    EXPECT_FALSE(Button("openFileButton")->isEnabled());
+    // The file list view is made when it is first entered: nothing of it is seen before.
+    const auto seen = [this](const char* name) {
+        const QWidget* control = window_->findChild<QWidget*>(QString::fromLatin1(name));
+        return control != nullptr && control->isVisible();
+    };
+    for (const ButtonPlace& place : FileListButtons()) EXPECT_FALSE(seen(place.name));
+    EXPECT_FALSE(seen("fileList"));
+    EXPECT_FALSE(seen("positionCounter"));
+}
+
+// A page's controls are made when it is first shown, and the file list view's when it is first
+// entered; the fields of a page never shown are taken into what is saved, written and printed as
+// if it had been shown.
+TEST_F(MainWindowTest, PagesNeverShownAreTakenAsIfShown) {
+    config::T_GK_OKM_Command full;
+    config::TLexPipe lexer;
+    config::ReadConfiguration(lexer, test::ReadFixture("full.ini"), full);
+    config::T_GK_OKM_Command gprsOff = full;
+    gprsOff.At(Item::GprsActive).Value[0] = 0;
+    for (const auto& record : {full, gprsOff}) {
+        const std::string file = dir_ / "start.ini";
+        WriteFile(file, config::WriteText(record));
+        std::string taken[2];
+        for (const bool showEveryPage : {false, true}) {
+            ModalAnswers answers({});
+            MainWindow& window = Start({QString::fromStdString(file)});
+            EXPECT_EQ(window.findChild<QWidget*>("identifierField"), nullptr);
+            EXPECT_EQ(window.findChild<QWidget*>("gprsActivityBox"), nullptr);
+            EXPECT_EQ(window.findChild<QWidget*>("fileList"), nullptr);
+            if (showEveryPage) test::ShowEveryPage(window);
+            ASSERT_TRUE(window.TakeConfigurationFromWindow());
+            EXPECT_TRUE(answers.seen().empty());
+            taken[showEveryPage ? 1 : 0] = config::WriteText(window.Record());
+        }
+        EXPECT_EQ(taken[0], taken[1]);
+        EXPECT_NE(taken[0].find("gi-0123456789AB"), std::string::npos);
+        EXPECT_NE(taken[0].find("gs3-172,016,000,003.00443"), std::string::npos);
+        const char* gprs = record.At(Item::GprsActive).Value[0] != 0 ? "\nsm-1" : "\nsm-0";
+        EXPECT_NE(taken[0].find(gprs), std::string::npos);
+    }
+}
+
+// A problem in a field of a page never shown shows that page and puts the focus into the field.
+TEST_F(MainWindowTest, ValidationLeadsIntoAPageNeverShown) {
+    MainWindow& window = Start();
+    window.Fields().SetText({FieldKind::ConfigurationKey}, "KEY");
+    window.Fields().SetText({FieldKind::NoAnswerCount}, "00");
+    ASSERT_EQ(window.findChild<QWidget*>("noAnswerCountField"), nullptr);
+    ModalAnswers answers({ModalAnswers::Press("continueButton")});
+    Button("saveButton")->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(window.CurrentPage(), Page::Protocol);
+    EXPECT_EQ(FocusName(), "noAnswerCountField");
+    EXPECT_EQ(Field("noAnswerCountField")->Bytes(), "00");
+    EXPECT_TRUE(Field("noAnswerCountField")->isVisible());
 }
 
 TEST_F(MainWindowTest, TabRunsThroughThePageIntoTheCommandButtons) {
@@ -326,6 +379,7 @@ TEST_P(ValidationFlow, LeadsToTheField) {
     MainWindow& window = Start();
     Type("configurationKeyField", "KEY");
     for (const auto& [name, text] : c.typed) Type(name, text);
+    ClickPage(Page::General);  // the command is pressed there; typing showed the fields' pages
     Button("saveButton")->setFocus();
     ModalAnswers answers(c.answers);
     Button("saveButton")->click();
@@ -453,7 +507,7 @@ TEST_F(MainWindowTest, ResetAsksAndRestoresTheDefaults) {
     EXPECT_EQ(Text("serverPortField3"), "00000");  // never read: the slot is still unbound
     EXPECT_EQ(Text("apnField1"), "");
     EXPECT_EQ(Text("balanceCodeField1"), "");
-    EXPECT_TRUE(window.findChild<QCheckBox*>("gprsActivityBox")->isChecked());
+    EXPECT_TRUE(test::PageControl<QCheckBox>(window, "gprsActivityBox")->isChecked());
     EXPECT_EQ(window.windowTitle(), BaseTitle() + ":" + QString::fromStdString(file));
 }
 

@@ -26,6 +26,7 @@
 #include "support/ModalAnswers.h"
 #include "support/SeenLook.h"
 #include "support/TempDir.h"
+#include "support/WindowPages.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/MaskedEdit.h"
@@ -77,6 +78,7 @@ protected:
 
 TEST_F(WindowLook, PositionCounterShowsItsWidestTextWhole) {
     Start();
+    QTest::keyClick(Button("openButton"), Qt::Key_Return);
     const QLabel* counter = window_->findChild<QLabel*>("positionCounter");
     EXPECT_EQ(counter->geometry(), QRect(296, 368, 177, 33));
     const QFontMetrics metrics(counter->font());
@@ -361,6 +363,9 @@ TEST_F(WindowLook, DisabledTextsReadInOneGreyUnderADarkPalette) {
 
 TEST_F(WindowLook, ScreenReadersHearEachFieldByItsLabel) {
     Start();
+    test::ShowEveryPage(*window_);
+    QTest::keyClick(Button("openButton"), Qt::Key_Return);  // the file list view's buttons too
+    QTest::keyClick(Button("cancelListButton"), Qt::Key_Return);
     std::set<QString> names;
     int fields = 0;
     for (const PageLayout& page : Pages()) {
