@@ -237,12 +237,13 @@ TEST_F(WindowLook, CounterStandsOnTheWindowsColourWhereItReads) {
         std::optional<DarkPalette> dark;
         if (darkDesktop) dark.emplace();
         Start();
+        const QColor window = window_->palette().color(QPalette::Window);
+        QTest::mouseClick(Button("openButton"), Qt::LeftButton);  // the list is made when opened
         QLabel* counter = window_->findChild<QLabel*>("positionCounter");
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(counter->isVisible());
         EXPECT_GE(toolkit::NeededContrast(counter->font()), toolkit::kReadableLarge);
         EXPECT_LT(toolkit::NeededContrast(counter->font()), toolkit::kReadable);
-        const QColor window = window_->palette().color(QPalette::Window);
-        QTest::mouseClick(Button("openButton"), Qt::LeftButton);
-        ASSERT_TRUE(counter->isVisible());
         for (const QColor text : {QColor(255, 0, 0), QColor(0, 0, 128)}) {
             SCOPED_TRACE(text.name().toStdString());
             ASSERT_TRUE(QTest::qWaitFor(
