@@ -123,7 +123,9 @@ int Set(const Arguments& args, Streams io) {
     }
     const FileContent content = ConfigurationFileContent(record, key ? &*key : nullptr);
     if (content.code != config::EncipherCode::Ok) return CannotEncipher(content, io);
-    return WriteOutput(out, content.data, io);
+    // A plain configuration holds its keys readably.
+    return WriteOutput(out, content.data, io, std::nullopt,
+                       key ? platform::Owner::KeepOld : platform::Owner::OursOnly);
 }
 
 int Diff(const Arguments& args, Streams io) {

@@ -314,7 +314,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     int code = written.code;
     if (const auto manifestPath = args.Value("--manifest");
         manifestPath && (written.any || written.code == ExitOk)) {
-        const int manifestCode = WriteOutput(*manifestPath, Manifest(rows), io, kManifestMode);
+        const int manifestCode = WriteOutput(*manifestPath, Manifest(rows), io, kManifestMode,
+                                             platform::Owner::OursOnly);
         if (code == ExitOk) code = manifestCode;
     }
     io.out << written.files << " written, " << written.unchanged << " unchanged";

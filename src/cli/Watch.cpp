@@ -69,8 +69,8 @@ const OptionSpec kOnce{"--once", false, "",
                        "end once the queue holds no configuration left to write, instead of "
                        "waiting for more"};
 const OptionSpec kAnyDisk{"--any-disk", false, "",
-                          "write any removable disk, not only one that holds config.ini or "
-                          "clock.txt in its root already"};
+                          "write any removable disk, not only one that holds the device's "
+                          "config.ini or clock.txt in its root already"};
 
 constexpr const char* kDescription =
     "Waits for removable disks (the disks that the disks command lists). Each disk plugged "
@@ -80,13 +80,21 @@ constexpr const char* kDescription =
     "and the device may be unplugged. A disk is written once; it must be unplugged before "
     "it can be written again. A disk that was plugged in before the command began is left "
     "alone until it is plugged in again, since it may hold a configuration written before.\n\n"
-    "Without --any-disk only the device's disk is written: one that holds config.ini or "
-    "clock.txt in its root; any other is left alone. A configuration that cannot be read or "
-    "has a problem stays in the queue and is passed over until its file changes. A failed "
-    "write leaves the configuration in the queue for the next device. Put files into the "
-    "queue by renaming them there (mv), so that no half-copied file is taken.\n\n"
+    "Without --any-disk only the device's disk is written: one whose config.ini reads as a "
+    "configuration text of the device (the reader finds its identifier), or whose clock.txt is "
+    "the device's clock file; any other disk is left alone with a line saying why. A "
+    "configuration that cannot be read or has a problem stays in the queue and is passed over "
+    "until its file changes. A failed write leaves the configuration in the queue for the next "
+    "device. Put files into the queue by renaming them there (mv), so that no half-copied file "
+    "is taken.\n\n"
+    "Several stations may share one queue: each claims a disk and a configuration (in "
+    "QUEUE/.claims) before it writes, so that every configuration goes onto one device and "
+    "every device gets one configuration. The claims of a station that was killed are settled "
+    "by the next station that starts: back into the queue when the device was not written, into "
+    "the done folder when the device holds it, or into the done folder as unsure when the "
+    "device is gone (check it); each with a journal line.\n\n"
     "The journal's columns: time (UTC), disk, serial, identifier, sha256 (of the config.ini "
-    "written), outcome (ok, failed, ok-not-moved), file, reason.\n\n"
+    "written), outcome (ok, failed, ok-not-moved, returned, unsure), file, reason.\n\n"
     "Ctrl+C (or SIGTERM, SIGHUP) ends the command between two devices, never in the middle "
     "of one. Exit status: 0 when it ended so, or with --once when everything was written; 1 "
     "with --once when configurations stayed in the queue because they cannot be read or "

@@ -231,7 +231,7 @@ std::string ReadFailureText(const ReadResult& result) {
     return {};
 }
 
-WriteResult CheckReplaceable(const std::string& path) {
+WriteResult CheckReplaceable(const std::string& path, Owner owner) {
     FileSystem& fs = CurrentFileSystem();
     struct stat old {};
     bool exists = false;
@@ -240,6 +240,9 @@ WriteResult CheckReplaceable(const std::string& path) {
     }
     if (exists) {
         if (S_ISDIR(old.st_mode)) return {WriteStatus::NotAFile, EISDIR};
+        if (owner == Owner::OursOnly && old.st_uid != ::geteuid()) {
+            return {WriteStatus::NotReplaceable, EPERM, true};
+        }
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
@@ -256,11 +259,14 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
                                Replacement& replacement, const ReplaceOptions& options) {
     FileSystem& fs = CurrentFileSystem();
     replacement = {path, {}};
-    if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
+    if (const WriteResult check = CheckReplaceable(path, options.owner); !check.ok()) return check;
     struct stat old {};
     bool exists = false;
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
+    }
+    if (options.owner == Owner::OursOnly && exists && old.st_uid != ::geteuid()) {
+        return {WriteStatus::NotReplaceable, EPERM, true};
     }
     const mode_t mode = options.mode ? *options.mode : exists ? old.st_mode & 07777 : NewFileMode();
 
@@ -271,6 +277,8 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
     if (fd < 0) return {WriteStatus::Failed, errno};
 
     int error = WriteAll(fs, fd, data) ? 0 : errno;
+    // The old file looked at is ours when it holds keys (CheckReplaceable): the new one stays
+    // ours even if another user's file took the name since.
     if (error == 0 && exists) error = KeepOwner(fs, fd, old);
     if (error == 0 && (fs.ChangeMode(fd, mode) != 0 || (options.flush && fs.Sync(fd) != 0))) {
         error = errno;
@@ -302,9 +310,10 @@ int SyncFolderOf(const std::string& path) {
 }
 
 WriteResult WriteFileSafely(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode) {
+                            std::optional<mode_t> mode, Owner owner) {
     Replacement replacement;
-    if (const WriteResult prepared = PrepareReplacement(path, data, replacement, {mode});
+    if (const WriteResult prepared =
+            PrepareReplacement(path, data, replacement, {.mode = mode, .owner = owner});
         !prepared.ok()) {
         return prepared;
     }

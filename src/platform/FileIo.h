@@ -77,12 +77,20 @@ enum class WriteStatus {
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     int error = 0;  // errno of the failing call
+    // NotReplaceable because the file would hold keys and belongs to another user.
+    bool otherOwner = false;
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
+// Whose a replaced file becomes. Every file keeps the old file's owner and group where the process
+// may give them; a file that holds key material never goes to another user: an old file of
+// another owner is refused instead (WriteStatus::NotReplaceable, EPERM, otherOwner), since that
+// user would read the keys.
+enum class Owner { KeepOld, OursOnly };
+
 // Whether WriteFileSafely may replace the file (or create it): touches nothing. A file whose
 // state cannot be learnt (stat fails other than for a missing file) may not be replaced.
-WriteResult CheckReplaceable(const std::string& path);
+WriteResult CheckReplaceable(const std::string& path, Owner owner = Owner::KeepOld);
 
 // A temporary file beside the file to replace, holding the complete new content on the medium.
 struct Replacement {
@@ -97,6 +105,7 @@ struct ReplaceOptions {
     std::optional<mode_t> mode;  // the new file's mode instead of the old file's
     bool flush = true;           // fsync the temporary file
     bool removeLeftovers = true;
+    Owner owner = Owner::KeepOld;
 };
 
 // Writes the temporary file `.NAME.tkx40-XXXXXX` beside `path`: content written whole, the old
@@ -122,7 +131,7 @@ int SyncFolderOf(const std::string& path);
 // is gone. NotDurable: the new content is in place, the folder flush failed. The old file is
 // replaced, not written into: another hard link to it keeps the old content.
 WriteResult WriteFileSafely(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode = {});
+                            std::optional<mode_t> mode = {}, Owner owner = Owner::KeepOld);
 
 // Flushes the whole file system that holds the folder to its medium (syncfs); 0 or an errno.
 int SyncFileSystemOf(const std::string& folder);

@@ -82,15 +82,18 @@ WriteResult WritePlainly(const std::string& path, const std::string& data, bool 
 }  // namespace
 
 WriteResult WriteOutputFile(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode) {
+                            std::optional<mode_t> mode, Owner owner) {
     if (IsStandardStream(path)) return WritePlainly(path, data, true);
     struct stat st {};
     if (CurrentFileSystem().Stat(path, st) != 0) {
         // No file, or a link to none: the file is made where the link points.
         if (errno != ENOENT) return {WriteStatus::Failed, errno};
-        return WriteFileSafely(LinkTarget(path), data, mode);
+        return WriteFileSafely(LinkTarget(path), data, mode, owner);
     }
-    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data, mode);
+    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data, mode, owner);
+    if (owner == Owner::OursOnly && S_ISFIFO(st.st_mode) && st.st_uid != ::geteuid()) {
+        return {WriteStatus::NotReplaceable, EPERM, true};
+    }
     if (IsWrittenThrough(st.st_mode)) return WritePlainly(path, data, false);
     return {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
 }
