@@ -159,9 +159,13 @@ Written WriteBatch(std::vector<BatchRow>& rows, const std::string& folder, Strea
         const BatchRow& row = rows[i];
         if (!row.problems.empty() || row.onDisk == OnDisk::Same) continue;
         const std::string path = PathIn(folder, row.name);
-        const platform::WriteResult prepared = platform::PrepareReplacement(
-            path, row.content, replacements[i],
-            {.mode = std::nullopt, .flush = false, .removeLeftovers = first});
+        const platform::WriteResult prepared =
+            platform::PrepareReplacement(path, row.content, replacements[i],
+                                         {.mode = std::nullopt,
+                                          .flush = false,
+                                          .removeLeftovers = first,
+                                          .owner = platform::Owner::KeepOld,
+                                          .staging = {}});
         first = false;
         if (!prepared.ok()) {
             discardAll();
