@@ -72,6 +72,17 @@ bool IsStagingName(const std::string& name) {
            std::string_view(name).substr(0, kStaging.size()) == kStaging && EndsInRandomPart(name);
 }
 
+void RemoveStagingFolder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    RemoveStaging(fd, path.substr(slash == std::string::npos ? 0 : slash + 1));
+    ::close(fd);
+}
+
 int HoldAsWriter(int fd) {
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) return errno;

@@ -18,6 +18,9 @@ bool IsTemporaryName(const std::string& name);
 std::string StagingPattern();
 bool IsStagingName(const std::string& name);
 
+// Removes a staging folder with the files in it.
+void RemoveStagingFolder(const std::string& path);
+
 // Locks a temporary file or staging folder for its writer: held as long as `fd` is open, so that
 // no other process takes it for a leftover, however long the writer runs. 0 or an errno.
 int HoldAsWriter(int fd);
