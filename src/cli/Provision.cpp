@@ -516,7 +516,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         io.err << "tkx40ctl: " << *folder << " is not a folder\n";
         return ExitUsageOrIo;
     }
-    // The process holds every row's keys for a moment: it leaves no core dump behind.
+    // The process holds every row's keys for a moment: it leaves no core dump behind (main does
+    // this for tkx40ctl; the command may run elsewhere too).
     platform::KeepOutOfCoreDumps();
 
     const TableFile table = OpenTable(tablePath);
@@ -590,9 +591,13 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         const std::string manifestFolder =
             manifestFile.has_parent_path() ? manifestFile.parent_path().string() : ".";
         if (SamePlace(manifestFolder, *folder)) manifestName = manifestFile.filename().string();
-        const platform::WriteResult check =
-            platform::CheckOutputFile(*manifestPath, platform::Owner::OursOnly);
-        if (!check.ok()) return CannotWrite(*manifestPath, check, io);
+        // A manifest in an output folder still to be made is looked at when the folder is.
+        std::error_code error;
+        if (manifestName.empty() || std::filesystem::exists(*folder, error)) {
+            const platform::WriteResult check =
+                platform::CheckOutputFile(*manifestPath, platform::Owner::OursOnly);
+            if (!check.ok()) return CannotWrite(*manifestPath, check, io);
+        }
     }
 
     Batch batch(*folder, manifestPath.has_value(),

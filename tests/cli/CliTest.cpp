@@ -608,6 +608,21 @@ TEST_F(Cli, AFailedWriteEndsWithTheSystemsReason) {
     }
 }
 
+// Output that standard output cannot take ends the command with the system's reason.
+TEST_F(Cli, AFailedWriteToStandardOutputSaysWhy) {
+    for (const std::string& args :
+         {"text " + Fixture("sample.ini"), std::string("--help"), std::string("text --help")}) {
+        SCOPED_TRACE(args);
+        const std::string err = dir_ + "/stderr";
+        const int status = std::system(
+            (std::string(TKX40CTL) + " " + args + " >/dev/full 2>'" + err + "' </dev/null")
+                .c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(tkx::test::ReadFile(err),
+                  "tkx40ctl: cannot write to standard output: No space left on device\n");
+    }
+}
+
 // A file that will hold keys and that another user made first under the name (in a shared sticky
 // folder such as /tmp) is refused: replaced, it would keep that user as its owner, who would read
 // the keys. A file without keys keeps its owner as before.
