@@ -244,7 +244,8 @@ const OptionSpec kKeyFile{"--key-file",    true,
                           Completes::File, "key"};
 const OptionSpec kOut{"-o", true, "OUT",
                       "write to the file OUT instead of standard output; OUT is complete or "
-                      "untouched",
+                      "untouched, and refused when another user owns it and it would hold keys "
+                      "in plain",
                       Completes::File};
 
 }  // namespace tkx::cli

@@ -176,7 +176,8 @@ int Diff(const Arguments& args, Streams io) {
 
 const OptionSpec kSetOut{"-o", true, "OUT",
                          "write the changed configuration to OUT instead of FILE; an OUT ending "
-                         "in .cry is encrypted with the key",
+                         "in .cry is encrypted with the key; a plain OUT (or FILE) that another "
+                         "user owns is refused, as it holds keys",
                          Completes::File};
 const OptionSpec kKeyA{"--key-a",
                        true,

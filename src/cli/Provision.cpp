@@ -700,14 +700,21 @@ Command ProvisionCommand() {
             "program settings' file-name mask (.cry with --encrypt); two rows with one name are an "
             "error (exit 2). A file that already holds the row's configuration is left alone; one "
             "that holds another is an error (exit 2, nothing written) unless --force is given. "
-            "Each file is written complete or not at all. A row that draws a fresh key differs "
+            "Each file is written complete or not at all. The table (at most 64 MiB) is read "
+            "and checked as a stream, in bounded memory. Every output is looked at before the "
+            "first file is written: a manifest that cannot be written, or that names the table, "
+            "the template or a file of the batch, is an error (exit 2, nothing written). A "
+            "failure after files were renamed into place says which ones are. A row that draws "
+            "a fresh key differs "
             "from any file an earlier run wrote, so running a batch again over its own files "
             "needs --force unless the table gives the keys.\n\n"
             "Prints a line per file (written, replaced or unchanged) and a summary. The manifest "
             "has the header row,identifier,file,channel_key,sha256 and a line per file written "
             "or left alone: its row, the identifier as the list shows it (AAAA-BBBB-CCCC), the "
             "file name, the channel key (64 hexadecimal digits) and the SHA-256 of the file on "
-            "disk. It is made with mode 0600, as it holds the keys."};
+            "disk. It is made with mode 0600, as it holds the keys; the manifest and plain "
+            "configuration files that another user owns already are refused, never handed to "
+            "that user. A ChannelKey cell is never shown in a message."};
 }
 
 }  // namespace tkx::cli
