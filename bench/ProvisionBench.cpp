@@ -81,7 +81,9 @@ BENCHMARK(ProvisionPerRowAgainstOneProcess)
 void ProvisionAtScale(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int pairs = rows >= 1000000 ? 1 : rows >= 100000 ? 3 : 11;
-    const std::string folder = ScratchFolder();
+    // A folder of this size's own: the scratch folder may have been removed by a benchmark before.
+    const std::string folder = ScratchFolder() + "/scale-" + std::to_string(rows);
+    std::filesystem::create_directories(folder);
     const std::string templateFile = folder + "/template.ini";
     const std::string table = folder + "/table.csv";
     const std::string out = folder + "/out";
