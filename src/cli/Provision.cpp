@@ -240,7 +240,9 @@ bool ReadListed(Spill& list, Listed& entry) {
     unsigned long long number = 0, size = 0;
     int onDisk = 0;
     long at = 0;
-    if (std::fscanf(list.get(), "%llu %d %ld %llu ", &number, &onDisk, &at, &size) != 4) {
+    // The numbers, then the one blank before the name (which may begin with blanks itself).
+    if (std::fscanf(list.get(), "%llu %d %ld %llu", &number, &onDisk, &at, &size) != 4 ||
+        std::fgetc(list.get()) != ' ') {
         return false;
     }
     entry.number = number;
