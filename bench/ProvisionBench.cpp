@@ -4,6 +4,7 @@
 // peak memory (a table is read as a stream), each against one `tkx40ctl text` process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,9 +33,9 @@ std::string Template() {
 }
 
 // Each row its identifier, SIM number, server and a fresh channel key.
-std::string Table(int rows = kRows) {
+std::string Table(int rows = kRows, int first = 0) {
     std::string table = "Identifier,Phone[1],Server[1],ChannelKey\n";
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first; row < first + rows; ++row) {
         char line[96];
         std::snprintf(line, sizeof line, "%012X,+7900%07d,10.%d.%d.%d:%d,new\n", 0xB00000 + row,
                       row, row / 65536 % 256, row / 256 % 256, row % 256, 5000 + row % 60000);
@@ -88,7 +89,16 @@ void ProvisionAtScale(benchmark::State& state) {
     const std::string table = folder + "/table.csv";
     const std::string out = folder + "/out";
     WriteWhole(templateFile, Template());
-    WriteWhole(table, Table(rows));
+    {
+        // Written a part at a time: a program started from this process (posix_spawn) counts
+        // this process's memory before its exec in its peak, so this one stays small.
+        std::ofstream file(table, std::ios::binary);
+        constexpr int kPart = 10000;
+        for (int first = 0; first < rows; first += kPart) {
+            std::string part = Table(std::min(kPart, rows - first), first);
+            file << (first == 0 ? part : part.substr(part.find('\n') + 1));
+        }
+    }
     ::setenv("XDG_CONFIG_HOME", (folder + "/settings").c_str(), 1);
     const std::vector<std::string> provision{TKX40CTL_PATH, "provision", table, "--template",
                                              templateFile,  "--out",     out};
