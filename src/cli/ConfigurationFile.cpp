@@ -146,8 +146,8 @@ void SystemReason(const std::string& path, int error, Streams io) {
 }
 
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
-                std::optional<mode_t> mode) {
-    const platform::WriteResult written = platform::WriteOutputFile(path, data, mode);
+                std::optional<mode_t> mode, platform::Owner owner) {
+    const platform::WriteResult written = platform::WriteOutputFile(path, data, mode, owner);
     return written.ok() ? ExitOk : CannotWrite(path, written, io);
 }
 
@@ -156,6 +156,12 @@ int CannotWrite(const std::string& path, const platform::WriteResult& written, S
         case platform::WriteStatus::Ok:
             return ExitOk;
         case platform::WriteStatus::NotReplaceable:
+            if (written.otherOwner) {
+                io.err << "tkx40ctl: will not write " << path
+                       << ": it belongs to another user, who would read the keys it is to hold; "
+                          "nothing was written (remove it, or choose another name)\n";
+                return ExitUsageOrIo;
+            }
             io.err << "tkx40ctl: cannot replace " << path
                    << ": the file or its folder is read-only; nothing was written\n";
             break;
@@ -183,7 +189,7 @@ int Emit(const Arguments& args, const std::string& data, Streams io) {
         io.out << data;
         return ExitOk;
     }
-    return WriteOutput(*out, data, io);
+    return WriteOutput(*out, data, io, std::nullopt, platform::Owner::OursOnly);
 }
 
 std::string HeaderIdentifier(std::string text) {
@@ -238,7 +244,8 @@ const OptionSpec kKeyFile{"--key-file",    true,
                           Completes::File, "key"};
 const OptionSpec kOut{"-o", true, "OUT",
                       "write to the file OUT instead of standard output; OUT is complete or "
-                      "untouched",
+                      "untouched, and refused when another user owns it and it would hold keys "
+                      "in plain",
                       Completes::File};
 
 }  // namespace tkx::cli

@@ -77,14 +77,15 @@ void SystemReason(const std::string& path, int error, Streams io);
 // Writes a whole output file like the window's save: complete or not at all. Returns an exit
 // code, having printed what the disk holds afterwards. A file made or replaced takes `mode` when it
 // is given.
+// A file that holds keys (platform::Owner::OursOnly) is never handed to another user.
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
-                std::optional<mode_t> mode = {});
+                std::optional<mode_t> mode = {}, platform::Owner owner = platform::Owner::KeepOld);
 
 // Prints what a failed write of `path` means for the disk, and the system's reason; returns the
 // exit code.
 int CannotWrite(const std::string& path, const platform::WriteResult& written, Streams io);
 
-// To OUT when -o is given, else to stdout.
+// To OUT when -o is given, else to stdout. What is emitted is a configuration, so it holds keys.
 int Emit(const Arguments& args, const std::string& data, Streams io);
 
 // The identifier as an encrypted file's header holds it: hexadecimal digits filled with "0" to

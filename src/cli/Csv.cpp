@@ -1,5 +1,7 @@
 #include "cli/Csv.h"
 
+#include <cerrno>
+
 namespace tkx::cli {
 namespace {
 
@@ -26,12 +28,15 @@ char SeparatorOf(std::string_view text) {
 }  // namespace
 
 CsvTable ParseCsv(std::string_view text) {
-    CsvTable table;
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         text.remove_prefix(kByteOrderMark.size());
     }
-    table.separator = SeparatorOf(text);
-    const char separator = table.separator;
+    return ParseCsv(text, SeparatorOf(text));
+}
+
+CsvTable ParseCsv(std::string_view text, char separator) {
+    CsvTable table;
+    table.separator = separator;
     std::size_t line = 1;
     std::size_t i = 0;
     // A line end: CR LF, LF or a lone CR. Returns the position after it.
@@ -131,6 +136,106 @@ std::size_t MalformedUtf8Line(std::string_view text) {
         i += more + 1;
     }
     return 0;
+}
+
+bool CsvReader::More() {
+    if (end_) return false;
+    // What was read already goes, so that the buffer holds no more than the record in hand.
+    buffer_.erase(0, at_);
+    at_ = 0;
+    constexpr std::size_t kPiece = 64 * 1024;
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + kPiece);
+    long n = 0;
+    do {
+        n = source_(buffer_.data() + had, kPiece);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) readError_ = errno;
+    buffer_.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
+    end_ = n <= 0;
+    return n > 0;
+}
+
+bool CsvReader::Fail(std::string error, std::size_t line) {
+    error_ = std::move(error);
+    errorLine_ = line;
+    end_ = true;
+    return false;
+}
+
+bool CsvReader::Next(CsvRecord& record) {
+    if (!error_.empty() || readError_ != 0) return false;
+    if (first_) {
+        while (buffer_.size() < kByteOrderMark.size() && More()) {
+        }
+        if (std::string_view(buffer_).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            at_ = kByteOrderMark.size();
+        }
+    }
+    // The record's text: up to a line end outside quotes, or the end of the text.
+    bool quoted = false;
+    std::size_t i = at_;
+    std::size_t lineEnds = 0;  // inside quotes
+    for (;;) {
+        if (i == buffer_.size()) {
+            const std::size_t offset = i - at_;
+            const bool more = More();
+            i = at_ + offset;
+            if (!more) {
+                if (readError_ != 0) return false;
+                break;
+            }
+            continue;
+        }
+        const char c = buffer_[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (IsLineEnd(c)) {
+            if (!quoted) break;
+            if (c == '\n') ++lineEnds;
+            if (c == '\r') {
+                // A lone CR ends a line; CR LF is counted at its LF.
+                if (i + 1 == buffer_.size()) {
+                    const std::size_t offset = i - at_;
+                    More();
+                    i = at_ + offset;
+                }
+                if (i + 1 >= buffer_.size() || buffer_[i + 1] != '\n') ++lineEnds;
+            }
+        }
+        ++i;
+    }
+    if (i == at_ && i == buffer_.size()) return false;  // the end, after the last line end
+    const std::string_view text = std::string_view(buffer_).substr(at_, i - at_);
+    if (first_) {
+        separator_ = SeparatorOf(text);
+        first_ = false;
+    }
+    if (const std::size_t bad = MalformedUtf8Line(text); bad != 0) {
+        notUtf8_ = true;
+        return Fail("is not UTF-8 text", line_ + bad - 1);
+    }
+    CsvTable one = ParseCsv(text, separator_);
+    if (!one.ok()) return Fail(one.error, line_ + one.errorLine - 1);
+    record.line = line_;
+    record.cells = one.records.empty() ? std::vector<std::string>{std::string()}
+                                       : std::move(one.records.front().cells);
+    line_ += lineEnds + 1;
+    // Past the line end: CR LF, LF or a lone CR.
+    if (i < buffer_.size()) {
+        const bool cr = buffer_[i] == '\r';
+        ++i;
+        if (cr) {
+            if (i == buffer_.size()) {
+                const std::size_t offset = i - at_;
+                More();
+                i = at_ + offset;
+            }
+            if (i < buffer_.size() && buffer_[i] == '\n') ++i;
+        }
+    }
+    at_ = i;
+    return true;
 }
 
 std::string CsvCell(std::string_view cell) {

@@ -123,7 +123,9 @@ int Set(const Arguments& args, Streams io) {
     }
     const FileContent content = ConfigurationFileContent(record, key ? &*key : nullptr);
     if (content.code != config::EncipherCode::Ok) return CannotEncipher(content, io);
-    return WriteOutput(out, content.data, io);
+    // A plain configuration holds its keys readably.
+    return WriteOutput(out, content.data, io, std::nullopt,
+                       key ? platform::Owner::KeepOld : platform::Owner::OursOnly);
 }
 
 int Diff(const Arguments& args, Streams io) {
@@ -174,7 +176,8 @@ int Diff(const Arguments& args, Streams io) {
 
 const OptionSpec kSetOut{"-o", true, "OUT",
                          "write the changed configuration to OUT instead of FILE; an OUT ending "
-                         "in .cry is encrypted with the key",
+                         "in .cry is encrypted with the key; a plain OUT (or FILE) that another "
+                         "user owns is refused, as it holds keys",
                          Completes::File};
 const OptionSpec kKeyA{"--key-a",
                        true,

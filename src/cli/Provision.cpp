@@ -1,13 +1,18 @@
 #include "cli/Provision.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/ConfigurationFile.h"
@@ -22,14 +27,23 @@
 #include "edit/NamedFields.h"
 #include "edit/PageTransfer.h"
 #include "platform/FileIo.h"
+#include "platform/KeyMemory.h"
+#include "platform/OutputFile.h"
 #include "platform/RegistryFile.h"
 #include "platform/SystemRandom.h"
+#include "platform/TemporaryFiles.h"
 
 namespace tkx::cli {
 namespace {
 
-// A table of a few thousand rows is a few hundred kilobytes; this is far beyond any batch.
+// A table of a few thousand rows is a few hundred kilobytes; this is far beyond any batch (a
+// million rows are some 40 MiB), and it is read a piece at a time.
 constexpr std::size_t kTableLimit = std::size_t{64} << 20;
+
+std::string TableTooLarge() {
+    return "larger than " + std::to_string(kTableLimit) + " bytes (" +
+           std::to_string(kTableLimit >> 20) + " MiB), the most a table may hold";
+}
 
 // The manifest holds every channel key of the batch: for its owner's eyes only.
 constexpr mode_t kManifestMode = 0600;
@@ -53,27 +67,6 @@ const OptionSpec kKeepGoing{"--keep-going", false, "",
 const OptionSpec kForce{"--force", false, "",
                         "replace files of the same name that hold another configuration"};
 
-// Two rows of the batch must not write one file. Returns whether the names all differ, having
-// printed each clash.
-bool NamesDiffer(const std::vector<BatchRow>& rows, const edit::TParamWork& settings, Streams io) {
-    std::map<std::string, const BatchRow*> byName;
-    bool differ = true;
-    for (const BatchRow& row : rows) {
-        if (!row.problems.empty()) continue;
-        const auto [first, added] = byName.emplace(row.name, &row);
-        if (added) continue;
-        io.err << "tkx40ctl: rows " << first->second->number << " and " << row.number
-               << " would both be written as " << row.name;
-        if (!settings.maskMode) {
-            io.err << " (the file-name mask is off in the program settings, so every "
-                      "configuration is named config.ini)";
-        }
-        io.err << "\n";
-        differ = false;
-    }
-    return differ;
-}
-
 std::string PathIn(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
@@ -88,39 +81,31 @@ bool SameConfiguration(const BatchRow& row) {
            config::IdentifierOf(row.existing) == config::IdentifierOf(row.content);
 }
 
-// Looks at the file each good row would write. Returns an exit code, having printed every file
-// that stands in the way.
-int LookAtDisk(std::vector<BatchRow>& rows, const std::string& folder, bool force, Streams io) {
-    int code = ExitOk;
-    for (BatchRow& row : rows) {
-        if (!row.problems.empty()) continue;
-        const std::string path = PathIn(folder, row.name);
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
-            const int error = errno;
-            if (error == ENOENT) continue;
-            io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
-                   << platform::ErrorText(error) << "\n";
-            code = ExitUsageOrIo;
-            continue;
-        }
-        platform::ReadResult file = platform::ReadWholeFile(path);
-        if (!file.ok()) {
-            io.err << "tkx40ctl: row " << row.number << ": cannot read " << path << ": "
-                   << platform::ReadFailureText(file) << "\n";
-            code = ExitUsageOrIo;
-            continue;
-        }
-        row.existing = std::move(file.data);
-        row.onDisk = SameConfiguration(row) ? OnDisk::Same : OnDisk::Different;
-        if (row.onDisk == OnDisk::Different && !force) {
-            io.err << "tkx40ctl: row " << row.number << ": " << path
-                   << " holds another configuration (--force replaces it)\n";
-            code = ExitUsageOrIo;
-        }
+// Looks at the file the row would write; false, having printed why, when it stands in the way.
+bool LookAtDisk(BatchRow& row, const std::string& folder, bool force, Streams io) {
+    const std::string path = PathIn(folder, row.name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return true;
+        io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
+               << platform::ErrorText(error) << "\n";
+        return false;
     }
-    if (code != ExitOk) io.err << "tkx40ctl: nothing was written\n";
-    return code;
+    platform::ReadResult file = platform::ReadWholeFile(path);
+    if (!file.ok()) {
+        io.err << "tkx40ctl: row " << row.number << ": cannot read " << path << ": "
+               << platform::ReadFailureText(file) << "\n";
+        return false;
+    }
+    row.existing = std::move(file.data);
+    row.onDisk = SameConfiguration(row) ? OnDisk::Same : OnDisk::Different;
+    if (row.onDisk == OnDisk::Different && !force) {
+        io.err << "tkx40ctl: row " << row.number << ": " << path
+               << " holds another configuration (--force replaces it)\n";
+        return false;
+    }
+    return true;
 }
 
 std::string ManifestLine(const BatchRow& row, const std::string& sha256) {
@@ -128,101 +113,393 @@ std::string ManifestLine(const BatchRow& row, const std::string& sha256) {
     edit::RecordToWindow(row.record, fields);
     const std::string identifier =
         edit::ListIdentifier(row.record.At(config::Item::Identifier).Text[0]);
-    const std::string key = edit::ShownValue(*edit::FindNamedField("ChannelKey"), fields);
-    return std::to_string(row.number) + "," + CsvCell(identifier) + "," +
-           CsvCell(config::Cp1251ToUtf8(row.name)) + "," + CsvCell(key) + "," + sha256 + "\n";
+    std::string key = edit::ShownValue(*edit::FindNamedField("ChannelKey"), fields);
+    std::string line = std::to_string(row.number) + "," + CsvCell(identifier) + "," +
+                       CsvCell(config::Cp1251ToUtf8(row.name)) + "," + CsvCell(key) + "," + sha256 +
+                       "\n";
+    platform::Wipe(key);
+    return line;
 }
 
-// What became of the batch's files.
-struct Written {
-    int code = ExitOk;
-    std::size_t files = 0;
-    std::size_t unchanged = 0;
-    bool any = false;  // a file was written or left alone: the manifest lists it
+// The row's key material, wiped once the row is done with.
+void WipeRow(BatchRow& row) {
+    for (config::TCommand& slot : row.record.Slots) {
+        for (std::string& text : slot.Text) platform::Wipe(text);
+    }
+    platform::Wipe(row.content);
+    platform::Wipe(row.existing);
+    if (row.key) {
+        platform::Wipe(row.key->typed);
+        platform::Wipe(row.key->prepared);
+    }
+}
+
+// The names the batch's rows take, a hash of each with the first row that took it: what telling
+// two rows of one name apart needs, and no more.
+class NamesTaken {
+public:
+    // The first row that took the name, or 0 when it is new (it is taken by `row` then).
+    std::size_t Take(const std::string& name, std::size_t row) {
+        if (slots_.size() < 2 * (count_ + 1)) Grow();
+        const std::uint64_t hash = Hash(name);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].row == 0) {
+                slots_[i] = {hash, row};
+                ++count_;
+                return 0;
+            }
+            if (slots_[i].hash == hash) return slots_[i].row;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t row = 0;
+    };
+    // FNV-1a, then mixed: 64 bits make two names of one hash in a batch of millions unlikely
+    // beyond any concern.
+    static std::uint64_t Hash(const std::string& name) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdull;
+        return hash ^ (hash >> 33);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        for (const Slot& slot : old) {
+            if (slot.row == 0) continue;
+            std::size_t i = slot.hash & (slots_.size() - 1);
+            while (slots_[i].row != 0) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
-// Writes the batch's files together, each complete or not at all: every new file is prepared
-// beside its name, the file system is flushed once, and only then is each renamed into place,
-// the folder flushed once at the end. A failure before the renames leaves every old file as it
-// was. One flush for the batch instead of two per file makes a row cost far less than a process
-// start.
-Written WriteBatch(std::vector<BatchRow>& rows, const std::string& folder, Streams io) {
-    Written result;
-    std::vector<platform::Replacement> replacements(rows.size());
-    auto discardAll = [&] {
-        for (platform::Replacement& replacement : replacements) {
-            platform::DiscardReplacement(replacement);
-        }
-    };
-    bool first = true;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const BatchRow& row = rows[i];
-        if (!row.problems.empty() || row.onDisk == OnDisk::Same) continue;
-        const std::string path = PathIn(folder, row.name);
-        const platform::WriteResult prepared = platform::PrepareReplacement(
-            path, row.content, replacements[i],
-            {.mode = std::nullopt, .flush = false, .removeLeftovers = first});
-        first = false;
-        if (!prepared.ok()) {
-            discardAll();
-            result.code = CannotWrite(path, prepared, io);
-            io.err << "tkx40ctl: nothing was written\n";
-            return result;
-        }
+// An unnamed file for what the batch keeps of each row until its end: on the disk, not in memory.
+class Spill {
+public:
+    Spill() = default;
+    Spill(const Spill&) = delete;
+    Spill& operator=(const Spill&) = delete;
+    ~Spill() {
+        if (file_ != nullptr) std::fclose(file_);
     }
-    if (const int error = platform::SyncFileSystemOf(folder); error != 0) {
-        discardAll();
-        io.err << "tkx40ctl: the new files could not be flushed to the disk; nothing was written\n";
-        SystemReason(folder, error, io);
-        result.code = ExitUsageOrIo;
-        return result;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        BatchRow& row = rows[i];
-        if (!row.problems.empty()) continue;
-        const std::string path = PathIn(folder, row.name);
-        if (row.onDisk == OnDisk::Same) {
-            io.out << "row " << row.number << ": unchanged " << path << "\n";
-            row.listed = true;
-            result.any = true;
-            ++result.unchanged;
-            continue;
+    // Made in the folder, readable by this process alone; 0 or an errno.
+    int Open(const std::string& folder, const std::string& name) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        ::unlink(path.c_str());
+        file_ = ::fdopen(fd, "w+");
+        if (file_ == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            return error;
         }
-        if (const int error = platform::CommitReplacement(replacements[i]); error != 0) {
-            discardAll();
-            io.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is unchanged, "
-                   << "and the rows after it were not written\n";
-            SystemReason(path, error, io);
-            result.code = ExitUsageOrIo;
-            break;
-        }
-        io.out << "row " << row.number << ": "
-               << (row.onDisk == OnDisk::Different ? "replaced " : "written ") << path << "\n";
-        row.listed = true;
-        result.any = true;
-        ++result.files;
+        return 0;
     }
-    if (result.any && result.files != 0) {
-        if (const int error = platform::SyncFolderOf(PathIn(folder, ".")); error != 0) {
-            io.err << "tkx40ctl: the files now hold the new content, but the folder " << folder
-                   << " could not be flushed to the disk; after a crash some may hold the old "
-                      "content: write them again\n";
-            SystemReason(folder, error, io);
-            result.code = ExitUsageOrIo;
-        }
+    bool Write(std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     }
-    return result;
+    long Offset() const { return std::ftell(file_); }
+    // Flushed and wound back to its start for reading.
+    bool Rewind() { return std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0; }
+    // Its first `size` bytes kept.
+    bool Truncate(long size) {
+        return std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), size) == 0;
+    }
+    std::FILE* get() const { return file_; }
+    int fd() const { return file_ != nullptr ? ::fileno(file_) : -1; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// What a row of the batch left for its end: a file prepared or left alone, in row order.
+struct Listed {
+    std::size_t number = 0;
+    OnDisk onDisk = OnDisk::Missing;
+    long manifestAt = 0;  // where its manifest line begins
+    std::string name;
+};
+
+bool WriteListed(Spill& list, const Listed& entry) {
+    const std::string line = std::to_string(entry.number) + " " +
+                             std::to_string(static_cast<int>(entry.onDisk)) + " " +
+                             std::to_string(entry.manifestAt) + " " +
+                             std::to_string(entry.name.size()) + " " + entry.name;
+    return list.Write(line);
 }
 
-// The manifest: a line for each file written or left alone.
-std::string Manifest(const std::vector<BatchRow>& rows) {
-    std::string manifest = "row,identifier,file,channel_key,sha256\n";
-    for (const BatchRow& row : rows) {
-        if (!row.listed) continue;
-        manifest += ManifestLine(
-            row, config::Sha256Hex(row.onDisk == OnDisk::Same ? row.existing : row.content));
+bool ReadListed(Spill& list, Listed& entry) {
+    unsigned long long number = 0, size = 0;
+    int onDisk = 0;
+    long at = 0;
+    // The numbers, then the one blank before the name (which may begin with blanks itself).
+    if (std::fscanf(list.get(), "%llu %d %ld %llu", &number, &onDisk, &at, &size) != 4 ||
+        std::fgetc(list.get()) != ' ') {
+        return false;
     }
-    return manifest;
+    entry.number = number;
+    entry.onDisk = static_cast<OnDisk>(onDisk);
+    entry.manifestAt = at;
+    entry.name.assign(size, '\0');
+    return std::fread(entry.name.data(), 1, size, list.get()) == size;
+}
+
+// The batch's files on their way: prepared under their names in a staging folder of the output
+// folder (locked for the batch's life, so that no other write takes it for a leftover), the file
+// system flushed once, and only then each renamed into place. A failure before the renames leaves
+// every old file as it was.
+class Batch {
+public:
+    Batch(std::string folder, bool manifest, platform::Owner owner, Streams io)
+        : folder_(std::move(folder)), manifest_(manifest), owner_(owner), io_(io) {}
+    ~Batch() { Discard(); }
+
+    // The output folder (made when missing) and the staging folder; false, having said why.
+    bool Open() {
+        if (!staging_.empty()) return true;
+        std::vector<std::string> missing;
+        std::error_code error;
+        for (std::filesystem::path at = folder_; !at.empty() && !std::filesystem::exists(at, error);
+             at = at.parent_path()) {
+            missing.push_back(at.string());
+            if (at == at.parent_path()) break;
+        }
+        if (!std::filesystem::create_directories(folder_, error) && error) {
+            io_.err << "tkx40ctl: cannot make the folder " << folder_ << ": " << error.message()
+                    << "\n";
+            return false;
+        }
+        made_ = std::move(missing);
+        std::string staging = PathIn(folder_, platform::StagingPattern());
+        int failed = ::mkdtemp(staging.data()) == nullptr ? errno : 0;
+        if (failed == 0) {
+            lock_ = platform::OwnedFd(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            failed = lock_.get() < 0 ? errno : platform::HoldAsWriter(lock_.get());
+            staging_ = staging;
+        }
+        if (failed == 0) failed = list_.Open(staging_, "rows");
+        if (failed == 0 && manifest_) failed = manifestLines_.Open(staging_, "manifest");
+        if (failed == 0 && manifest_) {
+            failed = manifestLines_.Write("row,identifier,file,channel_key,sha256\n") ? 0 : errno;
+        }
+        if (failed != 0) {
+            io_.err << "tkx40ctl: cannot prepare the files in " << folder_ << "\n";
+            SystemReason(staging, failed, io_);
+            return false;
+        }
+        return true;
+    }
+
+    // Prepares the row's file (or notes that the file there holds it already) and its manifest
+    // line; false, having said why.
+    bool Add(const BatchRow& row) {
+        if (!Open()) return false;
+        const std::string path = PathIn(folder_, row.name);
+        if (row.onDisk != OnDisk::Same) {
+            platform::Replacement replacement;
+            const platform::WriteResult prepared =
+                platform::PrepareReplacement(path, row.content, replacement,
+                                             {.mode = std::nullopt,
+                                              .flush = false,
+                                              .removeLeftovers = first_,
+                                              .owner = row.key ? platform::Owner::KeepOld : owner_,
+                                              .staging = staging_});
+            first_ = false;
+            if (!prepared.ok()) {
+                if (prepared.status == platform::WriteStatus::Failed && prepared.error == EEXIST) {
+                    io_.err << "tkx40ctl: row " << row.number << ": " << path
+                            << " is the file of an earlier row as well (the file system of "
+                            << folder_ << " does not tell the letter case of names apart)\n";
+                } else {
+                    CannotWrite(path, prepared, io_);
+                }
+                return false;
+            }
+            replacement.temporary.clear();  // the staging folder holds it until the end
+            ++staged_;
+        }
+        const long at = manifest_ ? manifestLines_.Offset() : 0;
+        bool ok = WriteListed(list_, {row.number, row.onDisk, at, row.name});
+        if (ok && manifest_) {
+            std::string line = ManifestLine(
+                row, config::Sha256Hex(row.onDisk == OnDisk::Same ? row.existing : row.content));
+            ok = manifestLines_.Write(line);
+            platform::Wipe(line);
+        }
+        if (!ok) {
+            const int error = errno;
+            io_.err << "tkx40ctl: cannot note row " << row.number << " in " << staging_ << "\n";
+            SystemReason(staging_, error, io_);
+        }
+        return ok;
+    }
+
+    // What became of the batch's files.
+    struct Written {
+        int code = ExitOk;
+        std::size_t files = 0;
+        std::size_t unchanged = 0;
+        bool any = false;  // a file was written or left alone: the manifest lists it
+    };
+
+    // Renames every prepared file into place, in row order, printing a line for each.
+    Written Commit() {
+        Written result;
+        if (staging_.empty()) return result;
+        if (staged_ != 0) {
+            if (const int error = platform::SyncFileSystemOf(staging_); error != 0) {
+                io_.err << "tkx40ctl: the new files could not be flushed to the disk; nothing "
+                           "was written\n";
+                SystemReason(folder_, error, io_);
+                result.code = ExitUsageOrIo;
+                return result;
+            }
+        }
+        if (!list_.Rewind()) {
+            const int error = errno;
+            io_.err << "tkx40ctl: cannot read back the rows noted in " << staging_
+                    << "; nothing was written\n";
+            SystemReason(staging_, error, io_);
+            result.code = ExitUsageOrIo;
+            return result;
+        }
+        Listed entry;
+        for (std::size_t done = 0; ReadListed(list_, entry); ++done) {
+            const std::string path = PathIn(folder_, entry.name);
+            if (entry.onDisk == OnDisk::Same) {
+                io_.out << "row " << entry.number << ": unchanged " << path << "\n";
+                result.any = true;
+                ++result.unchanged;
+                continue;
+            }
+            platform::Replacement replacement{path, PathIn(staging_, entry.name), {}};
+            if (const int error = platform::CommitReplacement(replacement); error != 0) {
+                io_.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is "
+                        << "unchanged, and the rows after it were not written";
+                if (result.files != 0) {
+                    io_.err << " (the " << result.files
+                            << " files listed as written or replaced above are in place)";
+                }
+                io_.err << "\n";
+                SystemReason(path, error, io_);
+                result.code = ExitUsageOrIo;
+                manifestEnd_ = entry.manifestAt;
+                break;
+            }
+            io_.out << "row " << entry.number << ": "
+                    << (entry.onDisk == OnDisk::Different ? "replaced " : "written ") << path
+                    << "\n";
+            result.any = true;
+            ++result.files;
+        }
+        if (result.files != 0) {
+            if (const int error = platform::SyncFolderOf(PathIn(folder_, ".")); error != 0) {
+                io_.err << "tkx40ctl: the files now hold the new content, but the folder "
+                        << folder_ << " could not be flushed to the disk; after a crash some may "
+                        << "hold the old content: write them again\n";
+                SystemReason(folder_, error, io_);
+                result.code = ExitUsageOrIo;
+            }
+        }
+        return result;
+    }
+
+    // The manifest: a line for each file written or left alone.
+    int WriteManifest(const std::string& path) {
+        if (staging_.empty() && !Open()) return ExitUsageOrIo;
+        if (manifestEnd_ >= 0 && !manifestLines_.Truncate(manifestEnd_)) {
+            const int error = errno;
+            io_.err << "tkx40ctl: cannot write the manifest " << path << "\n";
+            SystemReason(path, error, io_);
+            return ExitUsageOrIo;
+        }
+        std::fflush(manifestLines_.get());
+        const platform::WriteResult written =
+            platform::WriteOutputFile(path, platform::Content::OfFile(manifestLines_.fd()),
+                                      kManifestMode, platform::Owner::OursOnly);
+        return written.ok() ? ExitOk : CannotWrite(path, written, io_);
+    }
+
+    // Removes what was prepared and not renamed, and the folders made for the batch when nothing
+    // came into them.
+    void Discard() {
+        if (!staging_.empty()) platform::RemoveStagingFolder(staging_);
+        staging_.clear();
+        lock_.Close();
+        for (const std::string& folder : made_) ::rmdir(folder.c_str());
+        made_.clear();
+    }
+    // Keeps the folders made: files came into them.
+    void Keep() { made_.clear(); }
+
+private:
+    std::string folder_;
+    bool manifest_;
+    platform::Owner owner_;
+    Streams io_;
+    std::string staging_;
+    platform::OwnedFd lock_;
+    std::vector<std::string> made_;  // folders made for the batch, the deepest first
+    Spill list_;
+    Spill manifestLines_;
+    long manifestEnd_ = -1;  // where the manifest ends after a failed rename; -1: it is whole
+    std::size_t staged_ = 0;
+    bool first_ = true;
+};
+
+// Whether two paths name one file: the same file when both exist, else the same place.
+bool SamePlace(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error) && !error) return true;
+    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    if (error) return false;
+    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    return !error && canonicalA == canonicalB;
+}
+
+// The table, opened as a regular file of at most the table's cap.
+struct TableFile {
+    platform::OwnedFd fd;
+    int error = 0;
+    std::string why;
+};
+
+TableFile OpenTable(const std::string& path) {
+    TableFile table;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        table.error = errno;
+        table.why = platform::ErrorText(errno);
+        return table;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        table.why = "not a regular file";
+        return table;
+    }
+    table.fd =
+        platform::OwnedFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (table.fd.get() < 0 || ::fstat(table.fd.get(), &st) != 0) {
+        table.error = errno;
+        table.why = platform::ErrorText(errno);
+        table.fd.Close();
+        return table;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        table.why = "not a regular file";
+        table.fd.Close();
+    } else if (static_cast<std::size_t>(st.st_size) > kTableLimit) {
+        table.why = TableTooLarge();
+        table.fd.Close();
+    }
+    return table;
 }
 
 }  // namespace
@@ -241,80 +518,153 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         io.err << "tkx40ctl: " << *folder << " is not a folder\n";
         return ExitUsageOrIo;
     }
+    // The process holds every row's keys for a moment: it leaves no core dump behind (main does
+    // this for tkx40ctl; the command may run elsewhere too).
+    platform::KeepOutOfCoreDumps();
 
-    const platform::ReadResult tableFile = platform::ReadWholeFile(tablePath, kTableLimit);
-    if (!tableFile.ok()) return CannotRead(tablePath, tableFile, io);
-    if (const std::size_t line = MalformedUtf8Line(tableFile.data); line != 0) {
-        io.err << "tkx40ctl: " << tablePath << ": line " << line
-               << " is not UTF-8 text; save the table as CSV in UTF-8\n";
+    const TableFile table = OpenTable(tablePath);
+    if (table.fd.get() < 0) {
+        io.err << "tkx40ctl: cannot read " << tablePath << ": " << table.why << "\n";
         return ExitUsageOrIo;
     }
-    const CsvTable table = ParseCsv(tableFile.data);
-    if (!table.ok()) {
-        io.err << "tkx40ctl: " << tablePath << ": line " << table.errorLine << ": " << table.error
-               << "\n";
-        return ExitUsageOrIo;
-    }
-    if (table.records.empty()) {
+    // The table is read a piece at a time, never more than its cap.
+    std::size_t readSoFar = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) -> long {
+        const long n = ::read(table.fd.get(), buffer, size);
+        if (n > 0) readSoFar += static_cast<std::size_t>(n);
+        if (readSoFar > kTableLimit) {
+            errno = EFBIG;
+            return -1;
+        }
+        return n;
+    });
+    // Why the table stopped being read, if it did before its end; 0 when it was read whole.
+    auto tableFailed = [&]() -> bool {
+        if (reader.readError() != 0) {
+            io.err << "tkx40ctl: cannot read " << tablePath << ": "
+                   << (reader.readError() == EFBIG ? TableTooLarge()
+                                                   : platform::ErrorText(reader.readError()))
+                   << "\n";
+        } else if (reader.notUtf8()) {
+            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine()
+                   << " is not UTF-8 text; save the table as CSV in UTF-8\n";
+        } else if (!reader.error().empty()) {
+            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine() << ": "
+                   << reader.error() << "\n";
+        } else {
+            return false;
+        }
+        return true;
+    };
+    CsvRecord headerRecord;
+    if (!reader.Next(headerRecord)) {
+        if (tableFailed()) return ExitUsageOrIo;
         io.err << "tkx40ctl: " << tablePath << " has no header row of field names\n";
         return ExitUsageOrIo;
     }
 
-    BatchBase batch;
-    batch.encrypt = args.Has("--encrypt");
-    std::optional<TableHeader> header = ReadTableHeader(table.records.front(), tablePath, io);
+    BatchBase base;
+    base.encrypt = args.Has("--encrypt");
+    std::optional<TableHeader> header = ReadTableHeader(headerRecord, tablePath, io);
     if (!header) return ExitUsageOrIo;
-    batch.header = std::move(*header);
+    base.header = std::move(*header);
     KeyReader keys(args, io);
-    if (const int code = LoadConfigurationFile(*templatePath, io, batch.templateRecord, keys);
+    if (const int code = LoadConfigurationFile(*templatePath, io, base.templateRecord, keys);
         code != ExitOk) {
         return code;
     }
-    edit::ThroughWindow(batch.templateRecord);
-    edit::RecordToWindow(batch.templateRecord, batch.templateFields);
-    batch.settings = platform::LoadProgramSettings();
+    edit::ThroughWindow(base.templateRecord);
+    edit::RecordToWindow(base.templateRecord, base.templateFields);
+    base.settings = platform::LoadProgramSettings();
 
-    std::vector<BatchRow> rows;
-    rows.reserve(table.records.size() - 1);
+    // Every output is looked at before the first file is written.
+    const auto manifestPath = args.Value("--manifest");
+    std::string manifestName;  // the manifest's name when it goes into the output folder
+    if (manifestPath) {
+        for (const auto& [input, what] :
+             {std::pair{tablePath, "the table"}, std::pair{*templatePath, "the template"}}) {
+            if (SamePlace(*manifestPath, input)) {
+                io.err << "tkx40ctl: --manifest " << *manifestPath << " names " << what
+                       << "; nothing was written\n";
+                return ExitUsageOrIo;
+            }
+        }
+        const std::filesystem::path manifestFile(*manifestPath);
+        const std::string manifestFolder =
+            manifestFile.has_parent_path() ? manifestFile.parent_path().string() : ".";
+        if (SamePlace(manifestFolder, *folder)) manifestName = manifestFile.filename().string();
+        // A manifest in an output folder still to be made is looked at when the folder is.
+        std::error_code error;
+        if (manifestName.empty() || std::filesystem::exists(*folder, error)) {
+            const platform::WriteResult check =
+                platform::CheckOutputFile(*manifestPath, platform::Owner::OursOnly);
+            if (!check.ok()) return CannotWrite(*manifestPath, check, io);
+        }
+    }
+
+    Batch batch(*folder, manifestPath.has_value(),
+                base.encrypt ? platform::Owner::KeepOld : platform::Owner::OursOnly, io);
+    const bool keepGoing = args.Has("--keep-going");
+    const bool force = args.Has("--force");
+    NamesTaken names;
+    std::size_t rows = 0;
     std::size_t withProblems = 0;
-    for (std::size_t i = 1; i < table.records.size(); ++i) {
-        if (IsBlankRecord(table.records[i])) continue;
-        BatchRow& row = rows.emplace_back();
-        row.number = i + 1;
-        if (const int code = BuildRow(batch, table.records[i], random, row, io); code != ExitOk) {
+    bool clash = false;     // two rows of one name, or a row named as the manifest
+    bool inTheWay = false;  // a file on disk stands in the way, or a file cannot be prepared
+    CsvRecord cells;
+    for (std::size_t number = 2; reader.Next(cells); ++number) {
+        if (IsBlankRecord(cells)) continue;
+        ++rows;
+        BatchRow row;
+        row.number = number;
+        if (const int code = BuildRow(base, cells, random, row, io); code != ExitOk) {
+            WipeRow(row);
             return code;
         }
         for (const std::string& problem : row.problems) {
             io.err << "tkx40ctl: row " << row.number << ": " << problem << "\n";
         }
-        if (!row.problems.empty()) ++withProblems;
+        if (!row.problems.empty()) {
+            ++withProblems;
+        } else if (const std::size_t first = names.Take(row.name, row.number); first != 0) {
+            io.err << "tkx40ctl: rows " << first << " and " << row.number
+                   << " would both be written as " << row.name;
+            if (!base.settings.maskMode) {
+                io.err << " (the file-name mask is off in the program settings, so every "
+                          "configuration is named config.ini)";
+            }
+            io.err << "\n";
+            clash = true;
+        } else if (!manifestName.empty() && row.name == manifestName) {
+            io.err << "tkx40ctl: row " << row.number << " would be written as " << row.name
+                   << ", which --manifest names as well\n";
+            clash = true;
+        } else if (!clash && !inTheWay && (withProblems == 0 || keepGoing)) {
+            inTheWay = !LookAtDisk(row, *folder, force, io) || !batch.Add(row);
+        }
+        WipeRow(row);
     }
-    if (!NamesDiffer(rows, batch.settings, io)) {
+    if (tableFailed() || clash || inTheWay) {
         io.err << "tkx40ctl: nothing was written\n";
         return ExitUsageOrIo;
     }
-    const bool keepGoing = args.Has("--keep-going");
     if (withProblems != 0 && !keepGoing) {
-        io.err << "tkx40ctl: " << withProblems << " of " << rows.size()
+        io.err << "tkx40ctl: " << withProblems << " of " << rows
                << " rows have problems; nothing was written (--keep-going writes the others)\n";
         return ExitProblem;
     }
-    if (const int code = LookAtDisk(rows, *folder, args.Has("--force"), io); code != ExitOk) {
-        return code;
-    }
 
-    if (!std::filesystem::create_directories(*folder, folderError) && folderError) {
-        io.err << "tkx40ctl: cannot make the folder " << *folder << ": " << folderError.message()
-               << "\n";
-        return ExitUsageOrIo;
-    }
-    const Written written = WriteBatch(rows, *folder, io);
+    const Batch::Written written = batch.Commit();
+    if (written.any) batch.Keep();
     // The manifest lists the files written or left alone: after a failed write too, so that the
     // keys of the files already in place are not lost; not when the batch failed before any.
     int code = written.code;
-    if (const auto manifestPath = args.Value("--manifest");
-        manifestPath && (written.any || written.code == ExitOk)) {
-        const int manifestCode = WriteOutput(*manifestPath, Manifest(rows), io, kManifestMode);
+    if (manifestPath && (written.any || written.code == ExitOk)) {
+        const int manifestCode = batch.WriteManifest(*manifestPath);
+        if (manifestCode != ExitOk && written.files != 0) {
+            io.err << "tkx40ctl: the manifest was not written, but the files listed above were: "
+                      "their keys are in no manifest\n";
+        }
         if (code == ExitOk) code = manifestCode;
     }
     io.out << written.files << " written, " << written.unchanged << " unchanged";
@@ -352,14 +702,21 @@ Command ProvisionCommand() {
             "program settings' file-name mask (.cry with --encrypt); two rows with one name are an "
             "error (exit 2). A file that already holds the row's configuration is left alone; one "
             "that holds another is an error (exit 2, nothing written) unless --force is given. "
-            "Each file is written complete or not at all. A row that draws a fresh key differs "
+            "Each file is written complete or not at all. The table (at most 64 MiB) is read "
+            "and checked as a stream, in bounded memory. Every output is looked at before the "
+            "first file is written: a manifest that cannot be written, or that names the table, "
+            "the template or a file of the batch, is an error (exit 2, nothing written). A "
+            "failure after files were renamed into place says which ones are. A row that draws "
+            "a fresh key differs "
             "from any file an earlier run wrote, so running a batch again over its own files "
             "needs --force unless the table gives the keys.\n\n"
             "Prints a line per file (written, replaced or unchanged) and a summary. The manifest "
             "has the header row,identifier,file,channel_key,sha256 and a line per file written "
             "or left alone: its row, the identifier as the list shows it (AAAA-BBBB-CCCC), the "
             "file name, the channel key (64 hexadecimal digits) and the SHA-256 of the file on "
-            "disk. It is made with mode 0600, as it holds the keys."};
+            "disk. It is made with mode 0600, as it holds the keys; the manifest and plain "
+            "configuration files that another user owns already are refused, never handed to "
+            "that user. A ChannelKey cell is never shown in a message."};
 }
 
 }  // namespace tkx::cli

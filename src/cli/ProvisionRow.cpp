@@ -114,8 +114,11 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
         std::optional<std::string> typed = config::Utf8ToCp1251(cell);
         if (!typed) {  // the table is UTF-8: the characters are the trouble
-            row.problems.push_back(std::string(field.name) + ": \"" + cell +
-                                   "\" holds characters that Windows-1251 cannot hold");
+            row.problems.push_back(std::string(field.name) + ": " +
+                                   (field.shape == edit::ValueShape::Key
+                                        ? std::string("its cell (not shown: it is a key)")
+                                        : "\"" + cell + "\"") +
+                                   " holds characters that Windows-1251 cannot hold");
             continue;
         }
         values.push_back({&field, std::move(*typed)});
@@ -124,8 +127,13 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         const auto typed = std::find_if(values.begin(), values.end(), [&problem](const auto& v) {
             return v.field == problem.field;
         });
+        // A key is never shown: the message goes to a terminal or a log.
         row.problems.push_back(std::string(problem.field->name) + ": " +
-                               TypingProblemText(problem, typed->value));
+                               (problem.field->shape == edit::ValueShape::Key &&
+                                        problem.failure != edit::TypingFailure::NotStored
+                                    ? "cannot take its cell (not shown: it is a key): it takes " +
+                                          std::string(problem.field->accepts)
+                                    : TypingProblemText(problem, typed->value)));
     }
     // Every device gets its own key unless the row gives one: without a ChannelKey column, too.
     if (!header.keyColumn || AsksForNewKey(cells.cells[*header.keyColumn])) {

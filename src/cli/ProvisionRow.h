@@ -41,7 +41,6 @@ struct BatchRow {
     std::string content;
     OnDisk onDisk = OnDisk::Missing;
     std::string existing;  // the file of that name, when there is one
-    bool listed = false;   // written or left alone, so in the manifest
 };
 
 // What every row shares.

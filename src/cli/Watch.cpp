@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -19,9 +20,11 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/KeySource.h"
+#include "cli/QueueClaims.h"
 #include "cli/StationJournal.h"
 #include "cli/StopSignals.h"
 #include "config/AsciiCase.h"
+#include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/EncryptedFile.h"
 #include "config/Sha256.h"
@@ -66,8 +69,8 @@ const OptionSpec kOnce{"--once", false, "",
                        "end once the queue holds no configuration left to write, instead of "
                        "waiting for more"};
 const OptionSpec kAnyDisk{"--any-disk", false, "",
-                          "write any removable disk, not only one that holds config.ini or "
-                          "clock.txt in its root already"};
+                          "write any removable disk, not only one that holds the device's "
+                          "config.ini or clock.txt in its root already"};
 
 constexpr const char* kDescription =
     "Waits for removable disks (the disks that the disks command lists). Each disk plugged "
@@ -77,13 +80,21 @@ constexpr const char* kDescription =
     "and the device may be unplugged. A disk is written once; it must be unplugged before "
     "it can be written again. A disk that was plugged in before the command began is left "
     "alone until it is plugged in again, since it may hold a configuration written before.\n\n"
-    "Without --any-disk only the device's disk is written: one that holds config.ini or "
-    "clock.txt in its root; any other is left alone. A configuration that cannot be read or "
-    "has a problem stays in the queue and is passed over until its file changes. A failed "
-    "write leaves the configuration in the queue for the next device. Put files into the "
-    "queue by renaming them there (mv), so that no half-copied file is taken.\n\n"
+    "Without --any-disk only the device's disk is written: one whose config.ini reads as a "
+    "configuration text of the device (the reader finds its identifier), or whose clock.txt is "
+    "the device's clock file; any other disk is left alone with a line saying why. A "
+    "configuration that cannot be read or has a problem stays in the queue and is passed over "
+    "until its file changes. A failed write leaves the configuration in the queue for the next "
+    "device. Put files into the queue by renaming them there (mv), so that no half-copied file "
+    "is taken.\n\n"
+    "Several stations may share one queue: each claims a disk and a configuration (in "
+    "QUEUE/.claims) before it writes, so that every configuration goes onto one device and "
+    "every device gets one configuration. The claims of a station that was killed are settled "
+    "by the next station that starts: back into the queue when the device was not written, into "
+    "the done folder when the device holds it, or into the done folder as unsure when the "
+    "device is gone (check it); each with a journal line.\n\n"
     "The journal's columns: time (UTC), disk, serial, identifier, sha256 (of the config.ini "
-    "written), outcome (ok, failed, ok-not-moved), file, reason.\n\n"
+    "written), outcome (ok, failed, ok-not-moved, returned, unsure), file, reason.\n\n"
     "Ctrl+C (or SIGTERM, SIGHUP) ends the command between two devices, never in the middle "
     "of one. Exit status: 0 when it ended so, or with --once when everything was written; 1 "
     "with --once when configurations stayed in the queue because they cannot be read or "
@@ -101,16 +112,45 @@ struct Settings {
     bool anyDisk = false;
 };
 
-// Whether the disk's root holds the files the device keeps there.
-bool IsDeviceDisk(const std::string& root) {
-    for (const char* name : {exporting::kConfigFileName, exporting::kClockFileName}) {
-        struct stat st {};
-        if (::stat(exporting::DeviceFilePath(root, name).c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode)) {
-            return true;
-        }
-    }
-    return false;
+// The clock file as the device keeps it: the ten bytes, a line end or blanks after them at most.
+bool IsClockFile(std::string text) {
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text == exporting::kClockFileContent;
+}
+
+// A configuration text of the device: the reader finds the device's identifier in it.
+bool IsDeviceConfiguration(std::string text) {
+    T_GK_OKM_Command record{};  // unbound slots: only what the reader finds gets bound
+    config::TLexPipe lexer;
+    lexer.Load(std::move(text));
+    config::Parse(lexer, record);
+    return record.At(config::Item::Identifier).Command != 0;
+}
+
+// Why the disk is not the device's, or nothing when it is: its config.ini reads as a
+// configuration text of the device, or its clock.txt is the device's clock file. A stick that
+// merely holds files of those names (a camera's config.ini) is not.
+std::optional<std::string> NotDeviceDisk(const std::string& root) {
+    const std::string configPath = exporting::DeviceFilePath(root, exporting::kConfigFileName);
+    const std::string clockPath = exporting::DeviceFilePath(root, exporting::kClockFileName);
+    constexpr std::size_t kClockLimit = 64;
+    const platform::ReadResult clock = platform::ReadFileStart(clockPath, kClockLimit);
+    if (clock.ok() && IsClockFile(clock.data)) return std::nullopt;
+    const platform::ReadResult config = platform::ReadWholeFile(configPath);
+    if (config.ok() && IsDeviceConfiguration(config.data)) return std::nullopt;
+    auto missing = [](const platform::ReadResult& file) {
+        return file.status == platform::ReadStatus::Failed && file.error == ENOENT;
+    };
+    if (missing(clock) && missing(config)) return "neither config.ini nor clock.txt in its root";
+    auto state = [&missing](const platform::ReadResult& file, const char* name,
+                            const char* notTheDevices) {
+        return std::string(name) + (missing(file) ? " missing"
+                                    : file.ok()
+                                        ? notTheDevices
+                                        : " unreadable (" + platform::ReadFailureText(file) + ")");
+    };
+    return state(config, "config.ini", " is no configuration text of the device") + ", " +
+           state(clock, "clock.txt", " is not the device's clock file");
 }
 
 // A file of the queue, with what tells a changed file from the one looked at before.
@@ -121,10 +161,11 @@ struct QueueFile {
 
 // A configuration taken from the queue, read, through the window's fields and checked.
 struct Taken {
-    std::string path;
+    std::string path;  // in the queue, or once claimed in the station's claim folder
     std::string stamp;
     T_GK_OKM_Command record;
     std::string identifier;
+    std::string queued;  // where it was in the queue
 };
 
 enum class DiskState {
@@ -136,13 +177,16 @@ enum class DiskState {
 struct Disk {
     platform::DiskIdentity identity;
     DiskState state = DiskState::New;
+    DiskClaim claim;         // held from the write on, until the disk goes
+    bool otherSaid = false;  // said that another station holds it
 };
 
 class Station {
 public:
-    Station(Settings settings, KeyReader& keys, std::ostringstream& keyMessages, std::ostream& out,
-            std::ostream& live)
+    Station(Settings settings, QueueClaims& claims, KeyReader& keys,
+            std::ostringstream& keyMessages, std::ostream& out, std::ostream& live)
         : settings_(std::move(settings)),
+          claims_(claims),
           keys_(keys),
           keyMessages_(keyMessages),
           out_(out),
@@ -151,6 +195,7 @@ public:
     int Run(const StopSignals& stop, int mountTable) {
         Say("watching for device disks; queue " + settings_.queue + ", done folder " +
             settings_.done + ", journal " + settings_.journal + " (Ctrl+C ends between devices)");
+        if (const std::optional<int> end = Recover()) return *end;
         if (settings_.once && NothingToWrite()) return QueueDone();
         bool first = true;
         for (;;) {
@@ -216,11 +261,15 @@ private:
                 continue;
             }
             Say(known->first + ": removed");
+            known->second.claim.Release();
+            claims_.ForgetDisk(known->first, known->second.identity);
             known = disks_.erase(known);
         }
         for (const std::string& root : present) {
             if (disks_.count(root) != 0) continue;
-            disks_[root] = {now[root], first ? DiskState::AtStart : DiskState::New};
+            Disk& disk = disks_[root];
+            disk.identity = now[root];
+            disk.state = first ? DiskState::AtStart : DiskState::New;
             if (first) {
                 Say(root +
                     ": plugged in before the watch began, left alone; unplug it and plug it in "
@@ -247,7 +296,8 @@ private:
             if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
             QueueFile file{name, name + "\n" + std::to_string(st.st_size) + "\n" +
                                      std::to_string(st.st_mtim.tv_sec) + "." +
-                                     std::to_string(st.st_mtim.tv_nsec)};
+                                     std::to_string(st.st_mtim.tv_nsec) + "\n" +
+                                     std::to_string(st.st_ino)};
             if (refused_.count(file.stamp) == 0) files.push_back(std::move(file));
         }
         std::sort(files.begin(), files.end(),
@@ -257,37 +307,70 @@ private:
 
     // Whether no configuration of the queue may be written; those that cannot are said on the
     // way.
-    bool NothingToWrite() { return !Take(); }
+    bool NothingToWrite() { return !Take(false); }
 
-    // The next configuration that may be written. One that cannot be read or has a problem is
-    // said once and passed over until its file changes.
-    std::optional<Taken> Take() {
+    // Reads the configuration at `path` through the window's fields and checks it; false, having
+    // said why, when it may not be written.
+    bool Load(Taken& taken, const std::string& shownPath) {
+        std::ostringstream why;
+        const Streams io{why, why};
+        const int code = LoadConfigurationFile(taken.path, io, taken.record, keys_);
+        why << keyMessages_.str();
+        keyMessages_.str({});
+        if (code != ExitOk) {
+            if (why.str().empty()) why << "no key was given for encrypted files\n";
+            PassOver(shownPath, "cannot be read", why.str());
+            return false;
+        }
+        edit::ThroughWindow(taken.record);
+        PrintingView view(taken.record, why);
+        edit::ValidateAll(taken.record, view);
+        if (view.shown()) {
+            PassOver(shownPath, "has problems", why.str());
+            return false;
+        }
+        taken.identifier = edit::ListIdentifier(taken.record.At(config::Item::Identifier).Text[0]);
+        return true;
+    }
+
+    // The next configuration that may be written, claimed for this station when `claim` is
+    // set, so that no other station writes it. One that cannot be read or has a problem is said
+    // once and passed over until its file changes; one that another station claims first is
+    // left to it.
+    std::optional<Taken> Take(bool claim = true) {
         for (const QueueFile& file : QueueFiles()) {
-            Taken taken{settings_.queue + "/" + file.name, file.stamp, {}, {}};
-            std::ostringstream why;
-            const Streams io{why, why};
-            const int code = LoadConfigurationFile(taken.path, io, taken.record, keys_);
-            why << keyMessages_.str();
-            keyMessages_.str({});
-            if (code != ExitOk) {
-                if (why.str().empty()) why << "no key was given for encrypted files\n";
-                PassOver(taken.path, "cannot be read", why.str());
+            const std::string queued = settings_.queue + "/" + file.name;
+            Taken taken{queued, file.stamp, {}, {}, {}};
+            if (!Load(taken, queued)) {
                 refused_.insert(file.stamp);
                 continue;
             }
-            edit::ThroughWindow(taken.record);
-            PrintingView view(taken.record, why);
-            edit::ValidateAll(taken.record, view);
-            if (view.shown()) {
-                PassOver(taken.path, "has problems", why.str());
-                refused_.insert(file.stamp);
+            if (!claim) return taken;
+            const int error = claims_.Claim(file.name, taken.path);
+            if (error == ENOENT) continue;  // another station took it
+            if (error != 0) {
+                Warn("tkx40ctl: cannot claim " + queued +
+                     " for this station: " + platform::ErrorText(error) + "\n");
                 continue;
             }
-            taken.identifier =
-                edit::ListIdentifier(taken.record.At(config::Item::Identifier).Text[0]);
-            return taken;
+            taken.queued = queued;
+            // The file claimed may have been put in the queue after the one read: read again.
+            if (Load(taken, queued)) return taken;
+            std::string back;
+            ReturnToQueue(taken.path, back);
+            refused_.insert(file.stamp);
         }
         return std::nullopt;
+    }
+
+    // Puts a claimed configuration back into the queue; false, having said so, when it cannot.
+    bool ReturnToQueue(const std::string& claimed, std::string& back) {
+        if (const int error = claims_.Return(claimed, back); error != 0) {
+            Warn("tkx40ctl: cannot put " + claimed + " back into the queue: " +
+                 platform::ErrorText(error) + "; move it there by hand\n");
+            return false;
+        }
+        return true;
     }
 
     void PassOver(const std::string& path, const std::string& what, const std::string& why) {
@@ -298,15 +381,22 @@ private:
     // Writes the next configuration onto a disk plugged in since the start; an exit code when
     // the command must end.
     std::optional<int> Offer(const std::string& root, Disk& disk) {
-        if (!settings_.anyDisk && !IsDeviceDisk(root)) {
-            Warn("tkx40ctl: " + root +
-                 ": not a device disk (neither config.ini nor clock.txt in its root), left "
-                 "alone\n");
-            disk.state = DiskState::Handled;
+        if (!settings_.anyDisk) {
+            if (const std::optional<std::string> why = NotDeviceDisk(root)) {
+                Warn("tkx40ctl: " + root + ": not a device disk (" + *why + "), left alone\n");
+                disk.state = DiskState::Handled;
+                return std::nullopt;
+            }
+        }
+        std::optional<DiskClaim> claim = claims_.ClaimDisk(root, disk.identity);
+        if (!claim) {
+            if (!disk.otherSaid) Say(root + ": another station writes it (or wrote it)");
+            disk.otherSaid = true;
             return std::nullopt;
         }
         std::optional<Taken> taken = Take();
         if (!taken) {
+            claim->Release();  // another station may have a configuration for it
             if (settings_.once) return QueueDone();
             if (!emptySaid_) {
                 Say("the queue holds no configuration to write; " + root + " waits for one");
@@ -316,8 +406,11 @@ private:
         }
         emptySaid_ = false;
         disk.state = DiskState::Handled;
+        disk.claim = std::move(*claim);
         if (Identify(root) != disk.identity) {
             Say(root + ": removed before it was written");
+            std::string back;
+            ReturnToQueue(taken->path, back);
             return std::nullopt;
         }
         return Write(root, disk, *taken);
@@ -331,7 +424,18 @@ private:
         line.serial = disk.identity.serial;
         line.identifier = taken.identifier;
         line.sha256 = config::Sha256Hex(config::WriteText(taken.record));
-        line.file = taken.path;
+        line.file = taken.queued;
+        // Which disk gets it, on the medium before the disk is touched: a station that starts
+        // after this one was killed can tell whether the write took place.
+        if (const int error = claims_.MarkWriting(
+                taken.path, {root, disk.identity, taken.identifier, line.sha256});
+            error != 0) {
+            Warn("tkx40ctl: cannot note the write of " + name + " in " + claims_.folder() + ": " +
+                 platform::ErrorText(error) + "\n");
+            std::string back;
+            ReturnToQueue(taken.path, back);
+            return ExitUsageOrIo;
+        }
         const exporting::DeviceWriteResult result = exporting::WriteToDevice(taken.record, root);
         // The disk must still be the one that was plugged in: a mount point left behind by a
         // disk that went is a folder of another disk.
@@ -352,20 +456,28 @@ private:
             Warn("tkx40ctl: " + root + ": " + name + " was not written onto the device:\n" +
                  why.str());
             line.outcome = "failed";
+            // The mark goes first: a claim without one goes back into the queue at the next
+            // start, should this station end before it is back there.
+            claims_.Unmark(taken.path);
+            std::string back;
+            const bool returned = ReturnToQueue(taken.path, back);
+            line.file = back;
             if (const std::optional<int> end = Journal(line)) return end;
+            if (!returned) return ExitUsageOrIo;
             Say(root + ": " + name + " stays in the queue; unplug the device");
             return std::nullopt;
         }
         const platform::MoveResult moved = platform::MoveIntoFolder(taken.path, settings_.done);
         if (!moved.moved) {
             line.outcome = "ok-not-moved";
+            line.file = taken.path;
             line.reason = "not moved into " + settings_.done + ": " +
                           platform::ErrorText(moved.error) +
                           (moved.copied ? " (a copy is there as " + moved.path + ")" : "");
-            Warn("tkx40ctl: " + taken.path + " was written onto " + root + " but " + line.reason +
-                 "\nThe command ends: take the file out of the queue before it starts again, or "
-                 "the next device gets the same configuration.\n");
-            refused_.insert(taken.stamp);
+            Warn("tkx40ctl: " + taken.queued + " was written onto " + root + " but " + line.reason +
+                 "\nThe command ends. The file stays claimed as " + taken.path +
+                 ", out of the queue: the next start moves it into the done folder, or back "
+                 "into the queue if the device does not hold it.\n");
             Journal(line);
             return ExitUsageOrIo;
         }
@@ -375,10 +487,97 @@ private:
         }
         line.outcome = "ok";
         line.file = moved.path;
-        if (const std::optional<int> end = Journal(line)) return end;
+        const std::optional<int> end = Journal(line);
+        claims_.Unmark(taken.path);
+        if (end) return end;
         Say(root + ": " + name + " written (" + taken.identifier + ", sha256 " + line.sha256 +
             "); the device may be unplugged");
         if (settings_.once && NothingToWrite()) return QueueDone();
+        return std::nullopt;
+    }
+
+    // The configurations that stations which are gone had claimed: back into the queue when
+    // their device was not written, into the done folder when it was; a line in the journal for
+    // each.
+    std::optional<int> Recover() {
+        std::vector<PresentDisk> present;
+        for (const platform::RemovableDisk& disk :
+             platform::RemovableDisks(settings_.procRoot, settings_.sysRoot)) {
+            present.push_back({disk.root, Identify(disk.root)});
+        }
+        std::optional<int> end;
+        for (const StaleClaim& claim : claims_.TakeOverStale(present)) {
+            StationRecord line;
+            line.when = std::time(nullptr);
+            if (claim.mark) {
+                line.disk = claim.mark->root;
+                line.serial = claim.mark->identity.serial;
+                line.identifier = claim.mark->identifier;
+                line.sha256 = claim.mark->sha256;
+            }
+            std::optional<bool> written;
+            if (claim.mark) written = WrittenOnto(*claim.mark, present);
+            if (claim.file.empty()) {
+                // Moved into the done folder; only its journal line may be missing.
+                line.outcome = "ok";
+                line.file = settings_.done + "/" + claim.name;
+                line.reason =
+                    "a station that ended moved it into the done folder; this line "
+                    "was written at the next start";
+            } else if (!claim.marked || written == false) {
+                std::string back;
+                if (!ReturnToQueue(claim.file, back)) {
+                    end = ExitUsageOrIo;
+                    continue;
+                }
+                line.outcome = "returned";
+                line.file = back;
+                line.reason = claim.marked ? "claimed by a station that ended before it wrote "
+                                             "the device; back in the queue"
+                                           : "claimed by a station that ended before it wrote "
+                                             "it; back in the queue";
+            } else {
+                const platform::MoveResult moved =
+                    platform::MoveIntoFolder(claim.file, settings_.done);
+                if (!moved.moved) {
+                    Warn("tkx40ctl: cannot move " + claim.file + " into " + settings_.done + ": " +
+                         platform::ErrorText(moved.error) + "\n");
+                    end = ExitUsageOrIo;
+                    continue;
+                }
+                line.file = moved.path;
+                if (written == true) {
+                    line.outcome = "ok";
+                    line.reason =
+                        "written onto the device by a station that ended before it "
+                        "was journalled; found on the device at the next start";
+                } else {
+                    line.outcome = "unsure";
+                    line.reason =
+                        "a station ended while it wrote the device, which is no longer "
+                        "plugged in: check that device, and put the file back into "
+                        "the queue if it does not hold it";
+                    Warn("tkx40ctl: " + claim.name + ": " + line.reason + "\n");
+                }
+            }
+            Say("recovered " + claim.name + ": " + line.outcome + " (" + line.reason + ")");
+            if (const std::optional<int> failed = Journal(line)) return failed;
+            ::unlink(claim.markPath.c_str());
+        }
+        claims_.FinishStale();
+        return end;
+    }
+
+    // Whether the marked disk, plugged in still, holds what was to be written; nothing when it
+    // is gone and cannot tell.
+    static std::optional<bool> WrittenOnto(const WriteMark& mark,
+                                           const std::vector<PresentDisk>& present) {
+        for (const PresentDisk& disk : present) {
+            if (disk.root != mark.root || !(disk.identity == mark.identity)) continue;
+            const platform::ReadResult config = platform::ReadWholeFile(
+                exporting::DeviceFilePath(disk.root, exporting::kConfigFileName));
+            return config.ok() && config::Sha256Hex(config.data) == mark.sha256;
+        }
         return std::nullopt;
     }
 
@@ -395,6 +594,7 @@ private:
     }
 
     const Settings settings_;
+    QueueClaims& claims_;
     KeyReader& keys_;
     std::ostringstream& keyMessages_;
     std::ostream& out_;
@@ -463,11 +663,18 @@ int Watch(const Arguments& args, Streams io) {
                << "/self/mountinfo: " << platform::ErrorText(errno) << "\n";
         return ExitUsageOrIo;
     }
+    QueueClaims claims;
+    if (const int error = claims.Open(settings.queue); error != 0) {
+        io.err << "tkx40ctl: cannot make the claim folder of this station in " << settings.queue
+               << "/.claims: " << platform::ErrorText(error) << "\n";
+        ::close(mountTable);
+        return ExitUsageOrIo;
+    }
     int code = ExitOk;
     {
         const StopSignals stop;
         // Messages of a command that runs for hours must show as they come, not at its end.
-        Station station(settings, keys, keyMessages, io.out, std::cerr);
+        Station station(settings, claims, keys, keyMessages, io.out, std::cerr);
         code = station.Run(stop, mountTable);
     }
     ::close(mountTable);

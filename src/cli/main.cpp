@@ -1,4 +1,5 @@
 // tkx40ctl: the configurator's command-line companion for scripts and batch work.
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -7,10 +8,13 @@
 #include "cli/Commands.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
+#include "cli/StandardOutput.h"
 #ifdef TKX40_PRINT_PROGRAM
 #include "cli/PrintRelay.h"
 #endif
 #include "config/Version.h"
+#include "platform/FileIo.h"
+#include "platform/KeyMemory.h"
 
 namespace {
 
@@ -42,26 +46,35 @@ void PrintUsage(std::ostream& out) {
            "size, wrong key.\n";
 }
 
-// Runs the command line; messages go to `err`.
-int Run(const std::vector<std::string>& args, std::ostream& err) {
+// Standard output flushed; the exit code, having said why it could not be written.
+int Flushed(std::ostream& err, const tkx::cli::StandardOutput& output) {
+    if (std::cout.flush()) return tkx::cli::ExitOk;
+    err << "tkx40ctl: cannot write to standard output: "
+        << tkx::platform::ErrorText(output.error() != 0 ? output.error() : EIO) << "\n";
+    return tkx::cli::ExitUsageOrIo;
+}
+
+// Runs the command line; messages go to `err`. Standard output goes through `output`.
+int Run(const std::vector<std::string>& args, std::ostream& err,
+        const tkx::cli::StandardOutput& output) {
     if (args.empty()) {
         PrintUsage(err);
         return tkx::cli::ExitUsageOrIo;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintUsage(std::cout);
-        return tkx::cli::ExitOk;
+        return Flushed(err, output);
     }
     if (args[0] == "--version") {
         std::cout << "tkx40ctl " << tkx::config::kVersion << "\n";
-        return tkx::cli::ExitOk;
+        return Flushed(err, output);
     }
     for (const auto& command : Commands()) {
         if (command.name != args[0]) continue;
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (tkx::cli::AsksForHelp(rest, command.options)) {
             tkx::cli::PrintCommandHelp(command, std::cout);
-            return std::cout.flush() ? tkx::cli::ExitOk : tkx::cli::ExitUsageOrIo;
+            return Flushed(err, output);
         }
         std::string error;
         auto parsed = tkx::cli::ParseArguments(rest, command.options, error);
@@ -73,11 +86,8 @@ int Run(const std::vector<std::string>& args, std::ostream& err) {
         }
         parsed->command = command.name;
         const int code = command.run(*parsed, {std::cout, err});
-        if (!std::cout.flush()) {
-            err << "tkx40ctl: cannot write to standard output\n";
-            return tkx::cli::ExitUsageOrIo;
-        }
-        return code;
+        const int flushed = Flushed(err, output);
+        return flushed != tkx::cli::ExitOk ? flushed : code;
     }
     err << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
     return tkx::cli::ExitUsageOrIo;
@@ -91,10 +101,15 @@ int main(int argc, char** argv) {
         if (const auto code = tkx::cli::HandOverToPrintProgram(argv[1], argv)) return *code;
     }
 #endif
+    // Commands hold keys (typed, read or drawn): the process leaves no core dump behind.
+    tkx::platform::KeepOutOfCoreDumps();
     // Arguments may hold any bytes: the messages that repeat them are escaped before they reach
     // the terminal.
     std::ostringstream err;
-    const int code = Run({argv + 1, argv + argc}, err);
+    tkx::cli::StandardOutput output;
+    std::streambuf* const previous = std::cout.rdbuf(&output);
+    const int code = Run({argv + 1, argv + argc}, err, output);
+    std::cout.rdbuf(previous);
     std::cerr << tkx::cli::EscapedMessage(err.str()) << std::flush;
     return code;
 }

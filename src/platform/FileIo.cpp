@@ -25,7 +25,7 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(FileSystem& fs, int fd, const std::string& data) {
+bool WriteAll(FileSystem& fs, int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = fs.Write(fd, data.data() + done, data.size() - done);
@@ -40,6 +40,23 @@ bool WriteAll(FileSystem& fs, int fd, const std::string& data) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Writes the content: its bytes, or what its file holds from the start, piece by piece.
+bool WriteContent(FileSystem& fs, int fd, const Content& content) {
+    if (content.fd < 0) return WriteAll(fs, fd, content.data);
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::string piece(kPiece, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(content.fd, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!WriteAll(fs, fd, std::string_view(piece.data(), static_cast<std::size_t>(n)))) {
+            return false;
+        }
+        at += n;
+    }
 }
 
 // The permission bits a new file gets: what the process's umask lets through of rw-rw-rw-.
@@ -194,6 +211,10 @@ int KeepOwner(FileSystem& fs, int fd, const struct stat& old) {
 
 }  // namespace
 
+int WriteWhole(int fd, const Content& content) {
+    return WriteContent(CurrentFileSystem(), fd, content) ? 0 : errno;
+}
+
 ReadResult ReadWholeFile(const std::string& path, std::size_t limit) {
     return Read(path, limit, ReadMode::Whole);
 }
@@ -231,7 +252,7 @@ std::string ReadFailureText(const ReadResult& result) {
     return {};
 }
 
-WriteResult CheckReplaceable(const std::string& path) {
+WriteResult CheckReplaceable(const std::string& path, Owner owner) {
     FileSystem& fs = CurrentFileSystem();
     struct stat old {};
     bool exists = false;
@@ -240,6 +261,9 @@ WriteResult CheckReplaceable(const std::string& path) {
     }
     if (exists) {
         if (S_ISDIR(old.st_mode)) return {WriteStatus::NotAFile, EISDIR};
+        if (owner == Owner::OursOnly && old.st_uid != ::geteuid()) {
+            return {WriteStatus::NotReplaceable, EPERM, true};
+        }
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
@@ -252,25 +276,48 @@ WriteResult CheckReplaceable(const std::string& path) {
     return {};
 }
 
-WriteResult PrepareReplacement(const std::string& path, const std::string& data,
+WriteResult PrepareReplacement(const std::string& path, const Content& data,
                                Replacement& replacement, const ReplaceOptions& options) {
     FileSystem& fs = CurrentFileSystem();
-    replacement = {path, {}};
-    if (const WriteResult check = CheckReplaceable(path); !check.ok()) return check;
+    replacement = {path, {}, OwnedFd()};
+    if (const WriteResult check = CheckReplaceable(path, options.owner); !check.ok()) return check;
     struct stat old {};
     bool exists = false;
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
     }
+    if (options.owner == Owner::OursOnly && exists && old.st_uid != ::geteuid()) {
+        return {WriteStatus::NotReplaceable, EPERM, true};
+    }
     const mode_t mode = options.mode ? *options.mode : exists ? old.st_mode & 07777 : NewFileMode();
 
     const std::string folder = FolderOf(path);
     if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
-    std::string temp = folder + "/" + TemporaryPattern(BaseNameOf(path));
-    const int fd = fs.MakeTemporary(temp);
-    if (fd < 0) return {WriteStatus::Failed, errno};
+    std::string temp;
+    int fd = -1;
+    if (options.staging.empty()) {
+        temp = folder + "/" + TemporaryPattern(BaseNameOf(path));
+        fd = fs.MakeTemporary(temp);
+        if (fd < 0) return {WriteStatus::Failed, errno};
+        // Held from now until the rename: the file is no leftover while its writer runs.
+        const int lock = ::dup(fd);
+        if (lock < 0 || HoldAsWriter(lock) != 0) {
+            const int error = errno;
+            if (lock >= 0) ::close(lock);
+            fs.Close(fd);
+            fs.Unlink(temp);
+            return {WriteStatus::Failed, error};
+        }
+        replacement.lock = OwnedFd(lock);
+    } else {
+        temp = options.staging + "/" + BaseNameOf(path);
+        fd = fs.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return {WriteStatus::Failed, errno};
+    }
 
-    int error = WriteAll(fs, fd, data) ? 0 : errno;
+    int error = WriteContent(fs, fd, data) ? 0 : errno;
+    // The old file looked at is ours when it holds keys (CheckReplaceable): the new one stays
+    // ours even if another user's file took the name since.
     if (error == 0 && exists) error = KeepOwner(fs, fd, old);
     if (error == 0 && (fs.ChangeMode(fd, mode) != 0 || (options.flush && fs.Sync(fd) != 0))) {
         error = errno;
@@ -278,6 +325,7 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
     if (fs.Close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         fs.Unlink(temp);
+        replacement.lock.Close();
         return {WriteStatus::Failed, error};
     }
     replacement.temporary = std::move(temp);
@@ -287,13 +335,27 @@ WriteResult PrepareReplacement(const std::string& path, const std::string& data,
 int CommitReplacement(Replacement& replacement) {
     if (CurrentFileSystem().Rename(replacement.temporary, replacement.path) != 0) return errno;
     replacement.temporary.clear();
+    replacement.lock.Close();
     return 0;
 }
 
 void DiscardReplacement(Replacement& replacement) {
-    if (replacement.temporary.empty()) return;
-    CurrentFileSystem().Unlink(replacement.temporary);
+    if (!replacement.temporary.empty()) CurrentFileSystem().Unlink(replacement.temporary);
     replacement.temporary.clear();
+    replacement.lock.Close();
+}
+
+OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+void OwnedFd::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 int SyncFolderOf(const std::string& path) {
@@ -301,10 +363,11 @@ int SyncFolderOf(const std::string& path) {
     return OnFolder(fs, FolderOf(path), [&fs](int dir) { return fs.Sync(dir); });
 }
 
-WriteResult WriteFileSafely(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode) {
+WriteResult WriteFileSafely(const std::string& path, const Content& data,
+                            std::optional<mode_t> mode, Owner owner) {
     Replacement replacement;
-    if (const WriteResult prepared = PrepareReplacement(path, data, replacement, {mode});
+    if (const WriteResult prepared = PrepareReplacement(
+            path, data, replacement, {.mode = mode, .owner = owner, .staging = {}});
         !prepared.ok()) {
         return prepared;
     }

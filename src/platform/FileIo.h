@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tkx::platform {
 
@@ -77,18 +78,66 @@ enum class WriteStatus {
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     int error = 0;  // errno of the failing call
+    // NotReplaceable because the file would hold keys and belongs to another user.
+    bool otherOwner = false;
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
+// Whose a replaced file becomes. Every file keeps the old file's owner and group where the process
+// may give them; a file that holds key material never goes to another user: an old file of
+// another owner is refused instead (WriteStatus::NotReplaceable, EPERM, otherOwner), since that
+// user would read the keys.
+enum class Owner { KeepOld, OursOnly };
+
 // Whether WriteFileSafely may replace the file (or create it): touches nothing. A file whose
 // state cannot be learnt (stat fails other than for a missing file) may not be replaced.
-WriteResult CheckReplaceable(const std::string& path);
+WriteResult CheckReplaceable(const std::string& path, Owner owner = Owner::KeepOld);
+
+// An open descriptor that is closed with its owner; it may only be moved.
+class OwnedFd {
+public:
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    OwnedFd(OwnedFd&& other) noexcept : fd_(other.Release()) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept;
+    ~OwnedFd() { Close(); }
+    int get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Close();
+
+private:
+    int fd_ = -1;
+};
 
 // A temporary file beside the file to replace, holding the complete new content on the medium.
+// Its writer holds it locked until it is renamed or removed, so that no other write into the
+// folder takes it for a leftover.
 struct Replacement {
     std::string path;       // the file it replaces
     std::string temporary;  // empty once renamed or removed
+    OwnedFd lock;
 };
+
+// What a file is to hold: bytes in memory, or everything an open file holds (read from its start).
+struct Content {
+    Content(const std::string& bytes) : data(bytes) {}  // NOLINT: a text is content
+    Content(std::string_view bytes) : data(bytes) {}    // NOLINT
+    Content(const char* bytes) : data(bytes) {}         // NOLINT
+    static Content OfFile(int fd) {
+        Content content{std::string_view()};
+        content.fd = fd;
+        return content;
+    }
+    std::string_view data;
+    int fd = -1;
+};
+
+// Writes the whole content into the open file; 0 or an errno.
+int WriteWhole(int fd, const Content& content);
 
 // How a replacement is prepared. A batch of files in one folder may leave the flush of each file
 // out and flush the whole file system once (SyncFileSystemOf) before any of them is renamed, and
@@ -97,6 +146,11 @@ struct ReplaceOptions {
     std::optional<mode_t> mode;  // the new file's mode instead of the old file's
     bool flush = true;           // fsync the temporary file
     bool removeLeftovers = true;
+    Owner owner = Owner::KeepOld;
+    // A folder of its own for the temporary file (a batch's staging folder on the same file
+    // system), in which it takes the file's own name; empty: beside the file, under
+    // TemporaryPattern. A name taken there already fails with EEXIST.
+    std::string staging;
 };
 
 // Writes the temporary file `.NAME.tkx40-XXXXXX` beside `path`: content written whole, the old
@@ -105,7 +159,7 @@ struct ReplaceOptions {
 // given such a mode never has wider rights, not even for a moment. Leftover temporary files of
 // this naming older than a minute are removed from the folder first. On a failure nothing is left
 // behind.
-WriteResult PrepareReplacement(const std::string& path, const std::string& data,
+WriteResult PrepareReplacement(const std::string& path, const Content& data,
                                Replacement& replacement, const ReplaceOptions& options = {});
 
 // Renames the prepared file over the old one; 0 or the errno of the rename (the temporary file
@@ -121,8 +175,8 @@ int SyncFolderOf(const std::string& path);
 // Prepare, commit and flush the folder. Failed: the old file is as it was and the temporary file
 // is gone. NotDurable: the new content is in place, the folder flush failed. The old file is
 // replaced, not written into: another hard link to it keeps the old content.
-WriteResult WriteFileSafely(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode = {});
+WriteResult WriteFileSafely(const std::string& path, const Content& data,
+                            std::optional<mode_t> mode = {}, Owner owner = Owner::KeepOld);
 
 // Flushes the whole file system that holds the folder to its medium (syncfs); 0 or an errno.
 int SyncFileSystemOf(const std::string& folder);

@@ -54,7 +54,7 @@ std::string LinkTarget(std::string path) {
 bool IsWrittenThrough(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
 
 // Writes into an existing FIFO, device or stream as it is, without a rename.
-WriteResult WritePlainly(const std::string& path, const std::string& data, bool stream) {
+WriteResult WritePlainly(const std::string& path, const Content& data, bool stream) {
     FileSystem& fs = CurrentFileSystem();
     const int fd = fs.Open(path, O_WRONLY | O_NOCTTY | (stream ? O_APPEND : 0), 0);
     if (fd < 0) return {WriteStatus::Failed, errno};
@@ -65,34 +65,68 @@ WriteResult WritePlainly(const std::string& path, const std::string& data, bool 
     } else if (!stream && !IsWrittenThrough(st.st_mode)) {
         error = -1;  // another file took the name meanwhile
     } else {
-        for (std::size_t done = 0; done < data.size() && error == 0;) {
-            const ssize_t n = fs.Write(fd, data.data() + done, data.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n == 0 || errno != EINTR) {
-                error = n == 0 ? EIO : errno;
-            }
-        }
+        error = WriteWhole(fd, data);
     }
     if (fs.Close(fd) != 0 && error == 0) error = errno;
     if (error == -1) return {WriteStatus::NotAFile, 0};
     return {error == 0 ? WriteStatus::Ok : WriteStatus::Failed, error};
 }
 
-}  // namespace
+// What writing the path would do, before anything is written.
+enum class Way { Stream, Replace, Through, Refused };
 
-WriteResult WriteOutputFile(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode) {
-    if (IsStandardStream(path)) return WritePlainly(path, data, true);
-    struct stat st {};
+Way WayOf(const std::string& path, Owner owner, WriteResult& refusal, struct stat& st) {
+    if (IsStandardStream(path)) return Way::Stream;
     if (CurrentFileSystem().Stat(path, st) != 0) {
         // No file, or a link to none: the file is made where the link points.
-        if (errno != ENOENT) return {WriteStatus::Failed, errno};
-        return WriteFileSafely(LinkTarget(path), data, mode);
+        if (errno != ENOENT) {
+            refusal = {WriteStatus::Failed, errno};
+            return Way::Refused;
+        }
+        return Way::Replace;
     }
-    if (S_ISREG(st.st_mode)) return WriteFileSafely(LinkTarget(path), data, mode);
-    if (IsWrittenThrough(st.st_mode)) return WritePlainly(path, data, false);
-    return {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
+    if (S_ISREG(st.st_mode)) return Way::Replace;
+    if (owner == Owner::OursOnly && S_ISFIFO(st.st_mode) && st.st_uid != ::geteuid()) {
+        refusal = {WriteStatus::NotReplaceable, EPERM, true};
+        return Way::Refused;
+    }
+    if (IsWrittenThrough(st.st_mode)) return Way::Through;
+    refusal = {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
+    return Way::Refused;
+}
+
+}  // namespace
+
+WriteResult WriteOutputFile(const std::string& path, const Content& data,
+                            std::optional<mode_t> mode, Owner owner) {
+    WriteResult refusal;
+    struct stat st {};
+    switch (WayOf(path, owner, refusal, st)) {
+        case Way::Stream:
+            return WritePlainly(path, data, true);
+        case Way::Replace:
+            return WriteFileSafely(LinkTarget(path), data, mode, owner);
+        case Way::Through:
+            return WritePlainly(path, data, false);
+        case Way::Refused:
+            break;
+    }
+    return refusal;
+}
+
+WriteResult CheckOutputFile(const std::string& path, Owner owner) {
+    WriteResult refusal;
+    struct stat st {};
+    switch (WayOf(path, owner, refusal, st)) {
+        case Way::Stream:
+        case Way::Through:
+            return {};
+        case Way::Replace:
+            return CheckReplaceable(LinkTarget(path), owner);
+        case Way::Refused:
+            break;
+    }
+    return refusal;
 }
 
 }  // namespace tkx::platform

@@ -16,7 +16,12 @@ namespace tkx::platform {
 // FIFO, a character device or the process's own standard streams (/dev/stdout, /dev/fd/N) are
 // written into plainly, without a rename; a folder or anything else gives NotAFile. A file replaced
 // or made takes `mode` when it is given, and never has wider rights meanwhile.
-WriteResult WriteOutputFile(const std::string& path, const std::string& data,
-                            std::optional<mode_t> mode = {});
+// With Owner::OursOnly (a file that holds keys), a FIFO of another user is refused as well.
+WriteResult WriteOutputFile(const std::string& path, const Content& data,
+                            std::optional<mode_t> mode = {}, Owner owner = Owner::KeepOld);
+
+// Whether WriteOutputFile could write the path, touching nothing: a missing file needs a folder
+// that may be written, an existing one must be replaceable or written through.
+WriteResult CheckOutputFile(const std::string& path, Owner owner = Owner::KeepOld);
 
 }  // namespace tkx::platform

@@ -629,6 +629,72 @@ TEST_F(Cli, AFailedWriteEndsWithTheSystemsReason) {
     }
 }
 
+// Output that standard output cannot take ends the command with the system's reason.
+TEST_F(Cli, AFailedWriteToStandardOutputSaysWhy) {
+    for (const std::string& args :
+         {"text " + Fixture("sample.ini"), std::string("--help"), std::string("text --help")}) {
+        SCOPED_TRACE(args);
+        const std::string err = dir_ + "/stderr";
+        const int status = std::system(
+            (std::string(TKX40CTL) + " " + args + " >/dev/full 2>'" + err + "' </dev/null")
+                .c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(tkx::test::ReadFile(err),
+                  "tkx40ctl: cannot write to standard output: No space left on device\n");
+    }
+}
+
+// A file that will hold keys and that another user made first under the name (in a shared sticky
+// folder such as /tmp) is refused: replaced, it would keep that user as its owner, who would read
+// the keys. A file without keys keeps its owner as before.
+TEST_F(Cli, FilesThatHoldKeysAreNeverHandedToAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+    constexpr uid_t kOther = 4242;
+    const std::string shared = dir_ + "/shared";
+    std::filesystem::create_directories(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::string sample = Fixture("sample.ini");
+    const std::string cry = dir_ + "/d.cry";
+    ASSERT_EQ(Ctl("encrypt " + sample + " --key k -o " + cry).exit, 0);
+    const std::string table = Make("t.csv", "Identifier\n000000000001\n");
+    struct Case {
+        std::string args;  // OUT stands for the file of the other user
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"provision " + table + " --template " + sample + " --out " + dir_ +
+                  "/batch --manifest OUT",
+              true},
+             {"decrypt " + cry + " --key k -o OUT", true},
+             {"text " + sample + " -o OUT", true},
+             {"set " + sample + " Identifier=000000000002 -o OUT", true},
+             {"encrypt " + sample + " --key k -o OUT", false},
+         }) {
+        SCOPED_TRACE(c.args);
+        const std::string out = shared + "/planted";
+        std::filesystem::remove(out);
+        Make("shared/planted", "");
+        ASSERT_EQ(::chown(out.c_str(), kOther, kOther), 0);
+        std::string args = c.args;
+        args.replace(args.find("OUT"), 3, out);
+        const Outcome run = Ctl(args);
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        if (c.refused) {
+            EXPECT_EQ(run.exit, 2);
+            EXPECT_NE(
+                run.err.find("tkx40ctl: will not write " + out + ": it belongs to another user"),
+                std::string::npos)
+                << run.err;
+            EXPECT_EQ(st.st_size, 0);
+        } else {
+            EXPECT_EQ(run.exit, 0) << run.err;
+            EXPECT_GT(st.st_size, 0);
+        }
+        EXPECT_EQ(st.st_uid, kOther);
+    }
+}
+
 // Every command's usage, a line per option, on stdout: for --help and -h wherever they stand,
 // except as an option's value or after "--".
 TEST_F(Cli, EveryCommandAnswersHelp) {

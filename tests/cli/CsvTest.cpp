@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,26 @@ using tkx::cli::CsvCell;
 using tkx::cli::ParseCsv;
 
 using Records = std::vector<std::vector<std::string>>;
+
+// The text read by CsvReader a few bytes at a time, as a table.
+tkx::cli::CsvTable ReadInPieces(const std::string& text, std::size_t piece) {
+    std::size_t at = 0;
+    tkx::cli::CsvReader reader([&](char* buffer, std::size_t size) -> long {
+        const std::size_t n = std::min({size, piece, text.size() - at});
+        text.copy(buffer, n, at);
+        at += n;
+        return static_cast<long>(n);
+    });
+    tkx::cli::CsvTable table;
+    for (tkx::cli::CsvRecord record; reader.Next(record);) table.records.push_back(record);
+    table.separator = reader.separator();
+    table.error = reader.notUtf8() ? "not UTF-8" : reader.error();
+    table.errorLine = reader.errorLine();
+    return table;
+}
+
+// The pieces a table may come in: the reader gives what ParseCsv gives for the whole text.
+constexpr std::size_t kPieces[] = {1, 2, 3, 65536};
 
 TEST(Csv, SplitsRecordsAndCells) {
     struct Case {
@@ -61,6 +82,19 @@ TEST(Csv, SplitsRecordsAndCells) {
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
         }
+        for (const std::size_t piece : kPieces) {
+            SCOPED_TRACE("read " + std::to_string(piece) + " bytes at a time");
+            const auto read = ReadInPieces(c.text, piece);
+            ASSERT_TRUE(read.ok()) << read.error;
+            if (!table.records.empty()) {
+                EXPECT_EQ(read.separator, c.separator);
+            }
+            ASSERT_EQ(read.records.size(), table.records.size());
+            for (std::size_t i = 0; i < read.records.size(); ++i) {
+                EXPECT_EQ(read.records[i].cells, table.records[i].cells);
+                EXPECT_EQ(read.records[i].line, table.records[i].line);
+            }
+        }
     }
 }
 
@@ -80,6 +114,18 @@ TEST(Csv, RefusesBrokenQuotes) {
         const auto table = ParseCsv(c.text);
         EXPECT_EQ(table.error, c.error);
         EXPECT_EQ(table.errorLine, c.line);
+        for (const std::size_t piece : kPieces) {
+            const auto read = ReadInPieces(c.text, piece);
+            EXPECT_EQ(read.error, c.error);
+            EXPECT_EQ(read.errorLine, c.line);
+        }
+    }
+    // A byte that is not UTF-8 ends the reading, at its line.
+    for (const std::size_t piece : kPieces) {
+        const auto read = ReadInPieces("a\n\"1\n2\",\xc8\xec\xff\n", piece);
+        EXPECT_EQ(read.error, "not UTF-8");
+        EXPECT_EQ(read.errorLine, 3u);
+        EXPECT_EQ(read.records.size(), 1u);
     }
 }
 

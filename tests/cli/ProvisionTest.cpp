@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -349,6 +350,53 @@ TEST_F(Provision, ManifestIsMadeForItsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Every output is looked at before the first file is written: a manifest that cannot be written,
+// or that names the table, the template or a file of the batch, stops the batch with nothing
+// written (and says so truthfully).
+TEST_F(Provision, OutputsAreCheckedBeforeTheFirstFile) {
+    const std::string table = Make("table.csv", "Identifier\n000000000001\n000000000002\n");
+    const std::string copy = Make("template.ini", tkx::test::ReadFile(Template()));
+    struct Case {
+        std::string manifest;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {dir_ + "/missing/m.csv", "missing/m.csv: No such file or directory"},
+             {dir_, "it is a folder or a special file that is never replaced"},
+             {table, "--manifest " + table + " names the table; nothing was written"},
+             {dir_ + "/./table.csv", "names the table; nothing was written"},
+             {copy, "--manifest " + copy + " names the template; nothing was written"},
+             {Out() + "/TKX40G_000000000002.ini",
+              "row 3 would be written as TKX40G_000000000002.ini, which --manifest names as "
+              "well"},
+         }) {
+        SCOPED_TRACE(c.manifest);
+        const Outcome run = Ctl("provision " + table + " --template " + copy + " --out " + Out() +
+                                " --manifest " + c.manifest);
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(Out())) << "nothing was written";
+        EXPECT_EQ(tkx::test::ReadFile(table), "Identifier\n000000000001\n000000000002\n");
+        EXPECT_EQ(tkx::test::ReadFile(copy), tkx::test::ReadFile(Template()));
+    }
+}
+
+// A cell of a key that the field cannot take is named by its row and field, never shown: the
+// messages go to terminals and logs.
+TEST_F(Provision, AKeyCellIsNeverShown) {
+    for (const std::string& secret :
+         {std::string("0123456789abcdefSECRET") + std::string(42, '0'), std::string("ключ")}) {
+        SCOPED_TRACE(secret);
+        const Outcome run = Run("Identifier,ChannelKey\n000000000001," + secret + "\n");
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_NE(run.err.find("tkx40ctl: row 2: ChannelKey: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("(not shown: it is a key)"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(secret.substr(0, 4)), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(Provision, UsageErrors) {
     struct Case {
         std::string table;
@@ -382,6 +430,15 @@ TEST_F(Provision, UsageErrors) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(Out()));
     }
+    // A table beyond its cap is refused as a table, before any of it is read.
+    const std::string huge = Make("huge.csv", "Identifier\n");
+    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+    const Outcome tooLarge =
+        Ctl("provision " + huge + " --template " + Template() + " --out " + Out());
+    EXPECT_EQ(tooLarge.exit, 2);
+    EXPECT_EQ(tooLarge.err,
+              "tkx40ctl: cannot read " + huge +
+                  ": larger than 67108864 bytes (64 MiB), the most a table may hold\n");
     const Outcome noOut =
         Ctl("provision " + Make("t.csv", "Identifier\n") + " --template " + Template());
     EXPECT_EQ(noOut.exit, 2);

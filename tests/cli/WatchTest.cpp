@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cli/CliFixture.h"
@@ -33,6 +37,8 @@ enum class Kind {
     Device,      // holds clock.txt in its root, as the device's disk does
     Other,       // an empty stick
     Unwritable,  // the device's disk with a folder where config.ini goes: every write fails
+    Camera,      // another device's stick, with its own config.ini and clock.txt
+    Configured,  // the device's disk with a configuration of the device and no clock.txt
 };
 
 class Watch : public Cli {
@@ -62,9 +68,12 @@ protected:
     // mount point.
     std::string Plug(const std::string& name, Kind kind = Kind::Device) {
         const int n = ++disks_;
+        std::string letters;  // sdb, sdc, ... sdz, sdba, ...
+        for (int rest = n; rest > 0; rest /= 26)
+            letters.insert(0, 1, static_cast<char>('a' + rest % 26));
         const std::string usb = "pci0000:00/0000:00:14.0/usb2/2-" + std::to_string(n);
         const std::string disk = usb + "/2-" + std::to_string(n) + ":1.0/host" + std::to_string(n) +
-                                 "/block/sd" + std::string(1, 'a' + n);
+                                 "/block/sd" + letters;
         const std::string partition = disk + "/" + fs::path(disk).filename().string() + "1";
         fs::create_directories(sys_ + "/devices/" + partition);
         Make("sys/devices/" + partition + "/partition", "1\n");
@@ -78,8 +87,15 @@ protected:
         if (kind == Kind::Device || kind == Kind::Unwritable)
             Make("media/" + name + "/clock.txt", "clock file");
         if (kind == Kind::Unwritable) fs::create_directories(root + "/config.ini");
+        if (kind == Kind::Camera) {
+            Make("media/" + name + "/config.ini", "[camera]\r\nmode=1\r\nquality=90\r\n");
+            Make("media/" + name + "/clock.txt", "2026-12-13 08:00\r\n");
+        }
+        if (kind == Kind::Configured)
+            Make("media/" + name + "/config.ini", ReadFile(Fixture("sample.ini")));
+        identities_[root] = std::to_string(100 + n) + "\n" + device + "\nSER-" + name + "\n";
         mounts_[name] = std::to_string(100 + n) + " 22 " + device + " / " + root +
-                        " rw,nosuid - vfat /dev/sd" + std::string(1, 'a' + n) + "1 rw";
+                        " rw,nosuid - vfat /dev/sd" + letters + "1 rw";
         Publish();
         return root;
     }
@@ -190,6 +206,12 @@ protected:
         return lines;
     }
 
+    // What a station notes before it writes a disk, as a station that is gone left it.
+    std::string WriteMark(const std::string& root, const std::string& identifier,
+                          const std::string& sha256) {
+        return root + "\n" + identities_[root] + identifier + "\n" + sha256 + "\n";
+    }
+
     std::string proc_, sys_, queue_;
 
 private:
@@ -223,6 +245,7 @@ private:
     pid_t pid_ = -1;
     Stream streams_[2];
     std::map<std::string, std::string> mounts_;
+    std::map<std::string, std::string> identities_;  // by mount point: mount id, device, serial
     int disks_ = 0;
 };
 
@@ -308,6 +331,23 @@ TEST_F(Watch, WritesOnlyWhatMayBeWritten) {
               false,
               {"a.ini"},
               ""},
+             {"a stick with a config.ini and clock.txt of its own is left alone",
+              "",
+              Kind::Camera,
+              {{"a.ini", good}},
+              "tkx40ctl: DISK: not a device disk (config.ini is no configuration text of the "
+              "device, clock.txt is not the device's clock file), left alone",
+              false,
+              {"a.ini"},
+              ""},
+             {"the device's configuration alone makes the device's disk",
+              "",
+              Kind::Configured,
+              {{"a.ini", good}},
+              "a.ini written",
+              true,
+              {},
+              "ok"},
              {"--any-disk writes any disk",
               "--any-disk",
               Kind::Other,
@@ -356,6 +396,8 @@ TEST_F(Watch, WritesOnlyWhatMayBeWritten) {
         Start(c.options);
         ASSERT_TRUE(Expect("waiting for a device disk"));
         const std::string root = Plug("disk" + std::to_string(++plugged), c.kind);
+        const std::string config = root + "/config.ini";
+        const std::string before = fs::is_regular_file(config) ? ReadFile(config) : "";
         std::string said = c.said;
         for (const auto& [from, to] :
              {std::pair<std::string, std::string>{"DISK", root}, {"QUEUE", queue_}}) {
@@ -365,7 +407,7 @@ TEST_F(Watch, WritesOnlyWhatMayBeWritten) {
         ASSERT_TRUE(Expect(said, said.rfind("tkx40ctl", 0) == 0));
         ASSERT_TRUE(Expect("waiting for a device disk"));
         EXPECT_EQ(Interrupt(), 0);
-        EXPECT_EQ(fs::is_regular_file(root + "/config.ini"), c.written);
+        EXPECT_EQ(fs::is_regular_file(config) && ReadFile(config) != before, c.written);
         EXPECT_EQ(InQueue(), c.left);
         const auto journal = Journal();
         if (c.outcome.empty()) {
@@ -413,8 +455,9 @@ TEST_F(Watch, KeepsEveryConfigurationUntilItIsWritten) {
     EXPECT_NE(Said().find("the queue is empty\n"), std::string::npos) << Said();
 }
 
-// A configuration written but not moved out of the queue would go onto the next device as well:
-// the run ends instead, and the journal and the message say what happened.
+// A configuration written but not moved into the done folder would go onto the next device as
+// well: the run ends instead, the file stays claimed out of the queue, and the next start, which
+// finds it on the device, moves it into the done folder.
 TEST_F(Watch, EndsWhenAWrittenConfigurationCannotLeaveTheQueue) {
     Queue("a.ini", WithIdentifier("AAAAAAAAAAAA"));
     Queue("b.ini", WithIdentifier("BBBBBBBBBBBB"));
@@ -428,12 +471,80 @@ TEST_F(Watch, EndsWhenAWrittenConfigurationCannotLeaveTheQueue) {
                            " but not moved into " + done + ": No such file or directory\n",
                        true));
     EXPECT_EQ(Finish(), 2);
-    EXPECT_EQ(InQueue(), (std::vector<std::string>{"a.ini", "b.ini"}));
-    const std::string text = ReadFile(journal);
-    EXPECT_NE(text.find("\tAAAA-AAAA-AAAA\t" + config::Sha256Hex(Written(root)) +
-                        "\tok-not-moved\t" + queue_ + "/a.ini\tnot moved into " + done),
+    EXPECT_EQ(InQueue(), (std::vector<std::string>{"b.ini"}));
+    const std::string sha = config::Sha256Hex(Written(root));
+    std::string text = ReadFile(journal);
+    EXPECT_NE(
+        text.find("\tAAAA-AAAA-AAAA\t" + sha + "\tok-not-moved\t" + queue_ + "/.claims/station-"),
+        std::string::npos)
+        << text;
+
+    Start("--done " + done + " --journal " + journal);
+    ASSERT_TRUE(Expect("recovered a.ini: ok"));
+    ASSERT_TRUE(Expect("waiting for a device disk"));
+    EXPECT_EQ(Interrupt(), 0);
+    EXPECT_TRUE(fs::exists(done + "/a.ini"));
+    EXPECT_EQ(InQueue(), (std::vector<std::string>{"b.ini"}));
+    text = ReadFile(journal);
+    EXPECT_NE(text.find("\tAAAA-AAAA-AAAA\t" + sha + "\tok\t" + done +
+                        "/a.ini\twritten onto the "
+                        "device by a station that ended"),
               std::string::npos)
         << text;
+}
+
+// What a station killed while it held a configuration left behind goes where it belongs at the
+// next start, with a line in the journal: back into the queue unless its device holds it.
+TEST_F(Watch, ReturnsTheClaimsOfAStationThatIsGone) {
+    struct Case {
+        const char* what;
+        bool marked;
+        enum { Holds, HoldsOther, Gone } device;
+        std::string outcome;
+        bool inQueue;
+    };
+    const std::string text = WithIdentifier("0000000000C1");
+    std::string written;  // config.ini as a device holds this configuration
+    {
+        const std::string reference = dir_ + "/reference";
+        fs::create_directories(reference);
+        ASSERT_EQ(Ctl("to-device " + Make("c1.ini", text) + " --disk " + reference).exit, 0);
+        written = ReadFile(reference + "/config.ini");
+    }
+    int plugged = 0;
+    for (const Case& c : std::vector<Case>{
+             {"claimed, not yet written", false, Case::Holds, "returned", true},
+             {"the device holds it", true, Case::Holds, "ok", false},
+             {"the device does not hold it", true, Case::HoldsOther, "returned", true},
+             {"the device is gone", true, Case::Gone, "unsure", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(queue_);
+        const std::string station = queue_ + "/.claims/station-gone01";
+        fs::create_directories(station);
+        Make("queue/.claims/station-gone01/a.ini", text);
+        const std::string name = "d" + std::to_string(++plugged);
+        const std::string root = Plug(name);
+        if (c.device != Case::HoldsOther) Make("media/" + name + "/config.ini", written);
+        if (c.marked) {
+            Make("queue/.claims/station-gone01/a.ini.writing",
+                 WriteMark(root, "0000-0000-00C1", config::Sha256Hex(written)));
+        }
+        if (c.device == Case::Gone) Unplug(name);
+        Start();
+        ASSERT_TRUE(Expect("recovered a.ini: " + c.outcome));
+        ASSERT_TRUE(Expect("waiting for a device disk"));
+        EXPECT_EQ(Interrupt(), 0);
+        EXPECT_EQ(InQueue(),
+                  c.inQueue ? std::vector<std::string>{"a.ini"} : std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(queue_ + "/done/a.ini"), !c.inQueue);
+        EXPECT_FALSE(fs::exists(station)) << "the folder of the station that is gone";
+        const auto journal = Journal();
+        ASSERT_EQ(journal.size(), 1u);
+        EXPECT_EQ(journal[0][5], c.outcome);
+        EXPECT_EQ(journal[0][6], c.inQueue ? queue_ + "/a.ini" : queue_ + "/done/a.ini");
+        if (c.device != Case::Gone) Unplug(name);
+    }
 }
 
 // Ctrl+C while devices are written ends the run after the device in hand: each configuration is
@@ -458,6 +569,92 @@ TEST_F(Watch, CtrlCEndsBetweenDevices) {
         EXPECT_TRUE(fs::exists(line[6])) << line[6];
         EXPECT_TRUE(fs::exists(line[1] + "/config.ini"));
     }
+}
+
+// Stations that run side by side on one queue, some killed at random moments and started again:
+// each configuration ends on exactly one device, none twice, none lost.
+TEST_F(Watch, StationsOnOneQueueWriteEachConfigurationOntoOneDevice) {
+    constexpr int kRounds = 50;
+    constexpr int kConfigurations = 4;
+    std::mt19937 random(20261213);
+    std::vector<std::string> roots;
+    auto spawn = [this](int number) {
+        const std::string log = dir_ + "/station" + std::to_string(number) + ".log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> words{TKX40CTL, "watch", "--queue", queue_};
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        EXPECT_EQ(::posix_spawn(&pid, TKX40CTL, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    };
+    auto sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    int kills = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int stationCount = 2 + round % 3;
+        for (int i = 0; i < kConfigurations; ++i) {
+            char digits[13];
+            std::snprintf(digits, sizeof digits, "%08X%04X", round, i);
+            Queue("r" + std::to_string(round) + "c" + std::to_string(i) + ".ini",
+                  WithIdentifier(digits));
+        }
+        std::vector<pid_t> stations;
+        for (int i = 0; i < stationCount; ++i) stations.push_back(spawn(i));
+        sleepMs(150);  // their first look: what is plugged in from now on is new to them
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        int plugged = 0;
+        auto allDone = [&] {
+            std::size_t done = 0;
+            for (const auto& entry : fs::directory_iterator(queue_ + "/done")) {
+                if (entry.path().extension() == ".ini") ++done;
+            }
+            return done == kConfigurations && InQueue().empty();
+        };
+        while (!(fs::exists(queue_ + "/done") && allDone())) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "the queue was not written";
+            roots.push_back(Plug("r" + std::to_string(round) + "d" + std::to_string(++plugged)));
+            sleepMs(static_cast<int>(random() % 120));
+            if (random() % 2 == 0) {
+                // A station killed wherever it is, and started again.
+                const std::size_t victim = random() % stations.size();
+                ::kill(stations[victim], SIGKILL);
+                ::waitpid(stations[victim], nullptr, 0);
+                stations[victim] = spawn(static_cast<int>(victim));
+                ++kills;
+            }
+            sleepMs(100);
+        }
+        for (const pid_t pid : stations) ::kill(pid, SIGINT);
+        for (const pid_t pid : stations) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        fs::remove_all(queue_);
+        fs::create_directories(queue_);
+    }
+    // Every device holds at most one configuration, and every configuration is on one device.
+    std::map<std::string, std::vector<std::string>> onDevices;
+    for (const std::string& root : roots) {
+        if (!fs::exists(root + "/config.ini")) continue;
+        const std::string text = Written(root);
+        const auto at = text.find("gi-");
+        ASSERT_NE(at, std::string::npos) << root;
+        onDevices[text.substr(at + 3, 12)].push_back(root);
+    }
+    EXPECT_EQ(onDevices.size(), static_cast<std::size_t>(kRounds * kConfigurations));
+    for (const auto& [identifier, devices] : onDevices) {
+        EXPECT_EQ(devices.size(), 1u) << identifier << " is on " << devices.size() << " devices";
+    }
+    EXPECT_GT(kills, kRounds / 2);
 }
 
 }  // namespace

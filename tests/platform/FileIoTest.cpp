@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/TemporaryFiles.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 
@@ -84,26 +86,43 @@ TEST_F(FileIo, ReplacingKeepsOwnerAndGroupAndBreaksHardLinks) {
     EXPECT_EQ(after.st_nlink, 1u);
 }
 
-// Temporary files that a killed write left: ours older than a minute go with the next write into
-// the folder; a fresh one (a write running now) and names that only look alike stay.
-TEST_F(FileIo, TheNextWriteRemovesOldLeftoversOfOurOwnNaming) {
+// Temporary files and staging folders that a killed write left go with the next write into the
+// folder; those whose writer still runs (it holds their lock), however old, and names that only
+// look alike stay, as does one made a moment ago (its writer may be about to lock it).
+TEST_F(FileIo, TheNextWriteRemovesLeftoversWhoseWriterIsGone) {
+    const auto age = [&](const std::string& name) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
+    };
     const auto make = [&](const std::string& name, bool old) {
         std::ofstream(Path(name)) << "left";
-        if (old) {
-            const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 61, 0}};
-            ::utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
-        }
+        if (old) age(name);
+    };
+    const auto makeStaging = [&](const std::string& name) {
+        std::filesystem::create_directory(Path(name));
+        std::ofstream(Path(name + "/TKX40G_000000000001.ini")) << "prepared";
+        age(name);
     };
     make(".config.ini.tkx40-Ab12Cd", true);
     make(".out.ini.tkx40-zzzzzz", true);
     make(".clock.txt.tkx40-XyZ789", false);  // fresh
     make(".profile.backup", true);           // not ours
     make(".a.tkx40-abc", true);              // not of mkstemp's length
+    make(".long.ini.tkx40-Run001", true);    // a write that runs for an hour now
+    makeStaging(".tkx40-batch-Gone01");
+    makeStaging(".tkx40-batch-Run002");
+    std::vector<int> held;
+    for (const char* name : {".long.ini.tkx40-Run001", ".tkx40-batch-Run002"}) {
+        held.push_back(::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(HoldAsWriter(held.back()), 0);
+    }
     ASSERT_TRUE(WriteFileSafely(Path("c.ini"), "new").ok());
+    for (const int fd : held) ::close(fd);
     std::vector<std::string> names = Entries();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".a.tkx40-abc", ".clock.txt.tkx40-XyZ789",
-                                               ".profile.backup", "c.ini"}));
+                                               ".long.ini.tkx40-Run001", ".profile.backup",
+                                               ".tkx40-batch-Run002", "c.ini"}));
 }
 
 TEST_F(FileIo, ReadOnlyFileIsNotReplaced) {
