@@ -433,7 +433,9 @@ void MainWindow::SaveCommand() {
     if (!name) return;
     const std::string shown = name->toStdString();
     const platform::WriteResult written =
-        platform::WriteOutputFile(LocalPath(*name), config::WriteText(record_));
+        // The text holds the keys: a file of another user is refused rather than kept theirs.
+        platform::WriteOutputFile(LocalPath(*name), config::WriteText(record_), std::nullopt,
+                                  platform::Owner::OursOnly);
     platform::AppendToJournal({platform::JournalTarget::File, LocalPath(*name),
                                edit::ListIdentifier(record_.At(config::Item::Identifier).Text[0]),
                                written.ok(), written.error});

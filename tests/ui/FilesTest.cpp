@@ -379,6 +379,24 @@ TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
     EXPECT_EQ(window_->windowTitle(), title);
 }
 
+// The saved text holds the keys: a file that belongs to another user is not handed the keys, it
+// is left as it was (in a shared folder such as /tmp anybody may have made the name first).
+TEST_F(FilesTest, SaveOverAFileOfAnotherUserLeavesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const std::string file = dir_ / "theirs.ini";
+    WriteFile(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
+    ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
+    Click("saveButton");
+    ASSERT_EQ(answers.seen().size(), 3u);
+    EXPECT_EQ(answers.seen()[2].texts.at(1), "Ошибка записи в файл\n" + file);
+    EXPECT_EQ(test::ReadFile(file), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+}
+
 // Every failure the disk can give a save, and what the error window says: before the rename the
 // old file is kept; after it the new file stands and the window says so.
 TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
