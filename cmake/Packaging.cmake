@@ -48,6 +48,8 @@ string(JOIN "\n" CPACK_COMPONENT_${cli}_DESCRIPTION
   ""
   "Printing the configuration sheet (tkx40ctl print) and the desktop"
   "configurator come with the package ${TKX40_GUI_PACKAGE}.")
+# The print command's helper.
+set(CPACK_DEBIAN_${cli}_PACKAGE_SUGGESTS ${TKX40_GUI_PACKAGE})
 set(CPACK_DEBIAN_${cli}_PACKAGE_BREAKS "${single_package}")
 set(CPACK_DEBIAN_${cli}_PACKAGE_REPLACES "${single_package}")
 

@@ -103,9 +103,12 @@ step "install rules into a staging tree (cmake --install --prefix /usr)"
 stage=$work/stage
 rm -rf "$stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
-for file in $(package_files "$cli_deb") $(package_files "$gui_deb"); do
-  [ -e "$stage$file" ] || die "the install rules leave out $file"
-done
+# The install rules and the packages hold the same files: none is in neither package (an install
+# rule without its package's component).
+installed=$(cd "$stage" && find . ! -type d | sed 's|^\./|/|' | sort)
+packaged=$( (package_files "$cli_deb" && package_files "$gui_deb") | sort)
+[ "$installed" = "$packaged" ] || die "the install rules and the packages differ:
+$(diff <(echo "$installed") <(echo "$packaged"))"
 [ "$("$stage/usr/bin/tkx40ctl" --version)" = "tkx40ctl $version" ] ||
   die "tkx40ctl --version does not say the packages' version $version"
 
@@ -203,8 +206,10 @@ apt_get() {
 }
 # qt_libraries: the Qt libraries in the chroot.
 qt_libraries() { find "$chroot_dir/usr/lib" -name 'libQt6*' | sed "s|^$chroot_dir||"; }
-# purged PACKAGE FILES_LIST: none of the package's files is left, nor its own folders.
+# purged PACKAGE FILES_LIST: dpkg knows the package no more, and none of its files is left, nor
+# its documentation folder.
 purged() {
+  ! in_chroot dpkg-query -W "$1" >/dev/null 2>&1 || die "dpkg still knows $1 after its purge"
   local left=() file
   while IFS= read -r file; do
     if [ -L "$chroot_dir$file" ] || { [ -e "$chroot_dir$file" ] && [ ! -d "$chroot_dir$file" ]; }; then
