@@ -206,10 +206,12 @@ apt_get() {
 }
 # qt_libraries: the Qt libraries in the chroot.
 qt_libraries() { find "$chroot_dir/usr/lib" -name 'libQt6*' | sed "s|^$chroot_dir||"; }
-# purged PACKAGE FILES_LIST: dpkg knows the package no more, and none of its files is left, nor
-# its documentation folder.
+# purged PACKAGE FILES_LIST: dpkg has nothing of the package (not even its configuration files),
+# and none of its files is left, nor its documentation folder.
 purged() {
-  ! in_chroot dpkg-query -W "$1" >/dev/null 2>&1 || die "dpkg still knows $1 after its purge"
+  local status
+  status=$(in_chroot dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)
+  [ -z "$status" ] || [ "$status" = not-installed ] || die "$1 is $status after its purge"
   local left=() file
   while IFS= read -r file; do
     if [ -L "$chroot_dir$file" ] || { [ -e "$chroot_dir$file" ] && [ ! -d "$chroot_dir$file" ]; }; then
