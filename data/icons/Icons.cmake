@@ -1,30 +1,47 @@
-# The program's icon: PNGs of every usual size rendered at build time from the one SVG drawing,
-# embedded as the window icon and installed into the hicolor theme with the SVG as its scalable
-# size. Included from src/CMakeLists.txt, where tkx_toolkit is defined.
+# The program's icon and the icon of its encrypted configuration files: PNGs of every usual size
+# rendered at build time from one SVG drawing each, installed into the hicolor theme with the SVG
+# as the scalable size; the program's icon is also embedded as the window icon. Included from
+# src/CMakeLists.txt, where tkx_toolkit is defined.
 find_program(TKX40_RSVG_CONVERT rsvg-convert REQUIRED)
-set(TKX40_ICON_SVG ${PROJECT_SOURCE_DIR}/data/icons/tkx40cfg.svg)
 set(TKX40_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(TKX40_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 
-set(icon_pngs)
-foreach(size IN LISTS TKX40_ICON_SIZES)
-  set(png ${TKX40_ICON_DIR}/tkx40cfg-${size}.png)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TKX40_ICON_DIR}
-    COMMAND ${TKX40_RSVG_CONVERT} --width=${size} --height=${size} --output=${png}
-            ${TKX40_ICON_SVG}
-    DEPENDS ${TKX40_ICON_SVG}
-    COMMENT "Rendering the icon at ${size} px"
-    VERBATIM)
-  list(APPEND icon_pngs ${png})
-  install(FILES ${png}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-    RENAME tkx40cfg.png)
-endforeach()
-install(FILES ${TKX40_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# tkx_icon(NAME CONTEXT PNGS_VAR): renders data/icons/NAME.svg at every size into the build tree as
+# NAME-SIZE.png, installs them and the SVG as the theme's icon NAME of CONTEXT (apps, mimetypes),
+# and gives the rendered files' paths.
+function(tkx_icon name context pngs_var)
+  set(svg ${PROJECT_SOURCE_DIR}/data/icons/${name}.svg)
+  set(pngs)
+  foreach(size IN LISTS TKX40_ICON_SIZES)
+    set(png ${TKX40_ICON_DIR}/${name}-${size}.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${TKX40_ICON_DIR}
+      COMMAND ${TKX40_RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rendering the icon ${name} at ${size} px"
+      VERBATIM)
+    list(APPEND pngs ${png})
+    install(FILES ${png}
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context}
+      RENAME ${name}.png
+      COMPONENT ${TKX40_GUI_PACKAGE})
+  endforeach()
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context}
+          COMPONENT ${TKX40_GUI_PACKAGE})
+  set(${pngs_var} ${pngs} PARENT_SCOPE)
+endfunction()
 
+tkx_icon(tkx40cfg apps icon_pngs)
+# Resources of format 1 carry no file times: the program's bytes do not depend on when the icons
+# were rendered.
 qt_add_resources(tkx_toolkit tkx40_icons
   PREFIX /tkx40/icons
   BASE ${TKX40_ICON_DIR}
-  FILES ${icon_pngs})
+  FILES ${icon_pngs}
+  OPTIONS --format-version 1)
+
+# The file manager shows encrypted configurations (the MIME type application/x-tkx40-cry) with
+# the theme's icon of that name.
+tkx_icon(application-x-tkx40-cry mimetypes mime_icon_pngs)
+add_custom_target(tkx40_mime_icons ALL DEPENDS ${mime_icon_pngs})

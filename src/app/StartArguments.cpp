@@ -1,5 +1,7 @@
 #include "app/StartArguments.h"
 
+#include <sys/stat.h>
+
 #include <ostream>
 
 #include "config/Version.h"
@@ -57,6 +59,19 @@ int AnswerWithoutWindow(const StartArguments& start, std::ostream& out, std::ost
         << "Usage: tkx40cfg [--] [FILE] (see tkx40cfg --help; a file whose name starts with \"-\" "
            "goes after --)\n";
     return 2;
+}
+
+bool RunsFromBuildFolder(const std::string& programFolder) {
+    struct stat st {};
+    return ::stat((programFolder + "../CMakeCache.txt").c_str(), &st) == 0;
+}
+
+void PrintNoDisplay(bool fromBuildFolder, std::ostream& err) {
+    err << "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+           "Start it from a desktop session, or on a machine without one run it under a virtual\n"
+           "display (Debian package xvfb): "
+        << (fromBuildFolder ? "xvfb-run -a ./run (in the source tree)" : "xvfb-run -a tkx40cfg")
+        << "\nFor scripts, the command-line companion tkx40ctl needs no display.\n";
 }
 
 }  // namespace tkx::app

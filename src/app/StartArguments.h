@@ -23,4 +23,13 @@ void PrintStartUsage(std::ostream& out);
 // Answers --help, --version and usage errors; returns the exit code, or -1 for the window.
 int AnswerWithoutWindow(const StartArguments& start, std::ostream& out, std::ostream& err);
 
+// Whether the program in this folder (ending in "/") is one built in a CMake build folder of the
+// source tree (there it lies in src/), rather than an installed one.
+bool RunsFromBuildFolder(const std::string& programFolder);
+
+// Says that there is no display to open the window on and how to give it one: a desktop session,
+// or a virtual display with the command that starts this program, `./run` of the source tree for
+// a program of a build folder.
+void PrintNoDisplay(bool fromBuildFolder, std::ostream& err);
+
 }  // namespace tkx::app

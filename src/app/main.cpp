@@ -1,13 +1,13 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
 #include <QFile>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
 #include "app/StartArguments.h"
 #include "app/StdioStream.h"
 #include "export/Commands.h"
+#include "platform/ProgramFolder.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/ShownMark.h"
@@ -21,7 +21,8 @@ bool HasVar(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Without a display the toolkit would abort with a terse message; say what to do instead.
+// Without a display the toolkit would abort with a terse message; say what is missing and what to
+// do instead.
 bool DisplayAvailable() {
     return HasVar("QT_QPA_PLATFORM") || HasVar("DISPLAY") || HasVar("WAYLAND_DISPLAY");
 }
@@ -37,18 +38,16 @@ int main(int argc, char** argv) {
         return tkx::app::AnswerWithoutWindow(start, out, err);
     }
     if (!DisplayAvailable()) {
-        std::fputs(
-            "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-            "Start it from a desktop session, or on a machine without one run it under a\n"
-            "virtual display (Debian package xvfb): xvfb-run -a ./run\n"
-            "For scripts, the command-line companion tkx40ctl needs no display.\n",
-            stderr);
+        tkx::app::PrintNoDisplay(tkx::app::RunsFromBuildFolder(tkx::platform::ProgramFolder()),
+                                 std::cerr);
         return 2;
     }
     // The toolkit is given the program's name only: its own options (-style, -platform, ...)
     // would take file names that start with "-" after "--"; the environment sets what they set.
     static int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
+    // Desktops match the window with its desktop entry by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TKX40_APP_ID));
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
     tkx::toolkit::InstallApplicationIcon();

@@ -267,6 +267,12 @@ int ToDevice(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: to-device needs --disk ROOT\n";
         return ExitUsageOrIo;
     }
+    // A path that is no folder is a mistyped argument, not a failed write onto the disk.
+    if (const int error = exporting::DiskRootError(*root); error != 0) {
+        io.err << "tkx40ctl: no folder to write into at --disk " << *root << "\n";
+        SystemReason(*root, error, io);
+        return ExitUsageOrIo;
+    }
     T_GK_OKM_Command record;
     if (const int code = LoadConfiguration(args, io, record); code != ExitOk) return code;
     edit::ThroughWindow(record);

@@ -14,6 +14,10 @@
 #ifndef TKX40_PRINT_PROGRAM_FROM_BIN
 #define TKX40_PRINT_PROGRAM_FROM_BIN "../libexec/tkx40/tkx40ctl-print"
 #endif
+// The package that installs it: a system may have the command line's package alone.
+#ifndef TKX40_PRINT_PACKAGE
+#define TKX40_PRINT_PACKAGE "tkx40cfg"
+#endif
 
 namespace tkx::cli {
 
@@ -29,8 +33,13 @@ std::optional<int> HandOverToPrintProgram(const std::string& command, char** arg
     const std::string program = PrintProgramPath();
     ::execv(program.c_str(), argv);
     const int error = errno;
-    std::cerr << "tkx40ctl: cannot print: " << program << " cannot be started ("
-              << platform::ErrorText(error) << ")\n";
+    if (error == ENOENT) {
+        std::cerr << "tkx40ctl: cannot print: printing comes with the package " TKX40_PRINT_PACKAGE
+                     ", which is not installed (apt install " TKX40_PRINT_PACKAGE ")\n";
+    } else {
+        std::cerr << "tkx40ctl: cannot print: " << program << " cannot be started ("
+                  << platform::ErrorText(error) << ")\n";
+    }
     return ExitUsageOrIo;
 }
 

@@ -14,8 +14,8 @@ namespace tkx::cli {
 std::string PrintProgramPath();
 
 // Hands the whole command line over when `command` runs in the print program: returns only when
-// it could not be started (exit code 2, the reason said on stderr); nothing when the command is
-// this program's own.
+// it could not be started (exit code 2, the reason said on stderr; when it is missing, which
+// package brings it); nothing when the command is this program's own.
 std::optional<int> HandOverToPrintProgram(const std::string& command, char** argv);
 
 }  // namespace tkx::cli

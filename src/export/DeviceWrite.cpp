@@ -59,6 +59,12 @@ DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files)
             path, 0};
 }
 
+int DiskRootError(const std::string& root) {
+    struct stat st {};
+    if (platform::CurrentFileSystem().Stat(root, st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
 DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root) {
     const std::string text = config::WriteText(record);
     const std::string configPath = DeviceFilePath(root, kConfigFileName);

@@ -42,6 +42,10 @@ DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files)
 // The path of a file in the root folder of a disk.
 std::string DeviceFilePath(const std::string& root, const std::string& name);
 
+// 0 when `root` is a folder the files can go into; otherwise the system's reason why not (ENOTDIR
+// for something other than a folder).
+int DiskRootError(const std::string& root);
+
 DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root);
 
 }  // namespace tkx::exporting

@@ -144,7 +144,12 @@ TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
     EXPECT_EQ(problem.exit, 1);
     EXPECT_NE(problem.out.find("Не задан ключ шифрования"), std::string::npos) << problem.out;
     EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini")).exit, 2);
-    EXPECT_EQ(Ctl("to-device " + Fixture("sample.ini") + " --disk " + dir_ + "/none").exit, 2);
+    // A mistyped root is no failed write: the system's reason, not the window's advice.
+    const Outcome noFolder =
+        Ctl("to-device " + Fixture("sample.ini") + " --disk " + dir_ + "/none");
+    EXPECT_EQ(noFolder.exit, 2);
+    EXPECT_EQ(noFolder.err, "tkx40ctl: no folder to write into at --disk " + dir_ +
+                                "/none\ntkx40ctl: " + dir_ + "/none: No such file or directory\n");
 
     ::chmod((disk + "/config.ini").c_str(), 0444);
     const Outcome readOnly = Ctl("to-device " + Fixture("sample.ini") + " --disk " + disk);
@@ -618,7 +623,8 @@ TEST_F(Cli, AFailedWriteEndsWithTheSystemsReason) {
              {"encrypt " + sample + " --key k -o " + missing,
               missing + ": No such file or directory"},
              {"to-device " + sample + " --disk " + dir_ + "/none",
-              dir_ + "/none/config.ini: No such file or directory"},
+              dir_ + "/none: No such file or directory"},
+             {"to-device " + sample + " --disk " + readOnly, readOnly + ": Not a directory"},
          }) {
         const Outcome run = Ctl(c.args);
         EXPECT_EQ(run.exit, 2) << c.args;

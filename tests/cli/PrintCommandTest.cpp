@@ -66,14 +66,22 @@ TEST_F(PrintCommand, OnlyPrintLoadsQt) {
     EXPECT_FALSE(loadsQt("text " + Fixture("sample.ini")));
     EXPECT_TRUE(loadsQt("print " + Fixture("full.ini") + " --pdf " + (temp_ / "x.pdf")));
 
-    // A tkx40ctl without its print program beside it or installed says so.
+    // A tkx40ctl without its print program beside it or installed says which package brings it;
+    // one that cannot be started, why.
     const std::string alone = temp_ / "tkx40ctl";
     ASSERT_EQ(Run("cp " + std::string(TKX40CTL) + " " + alone).exit, 0);
-    const Outcome run =
-        Run(alone + " print " + Fixture("full.ini") + " --pdf " + (temp_ / "y.pdf"));
-    EXPECT_EQ(run.exit, 2);
-    EXPECT_NE(run.err.find("tkx40ctl: cannot print: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("tkx40ctl-print cannot be started"), std::string::npos) << run.err;
+    const std::string print = " print " + Fixture("full.ini") + " --pdf " + (temp_ / "y.pdf");
+    const Outcome missing = Run(alone + print);
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_EQ(missing.err,
+              "tkx40ctl: cannot print: printing comes with the package tkx40cfg, which is not "
+              "installed (apt install tkx40cfg)\n");
+    const std::string empty = temp_ / "tkx40ctl-print";
+    ASSERT_EQ(Run("touch " + empty + " && chmod +x " + empty).exit, 0);
+    const Outcome notProgram = Run(alone + print);
+    EXPECT_EQ(notProgram.exit, 2);
+    EXPECT_EQ(notProgram.err,
+              "tkx40ctl: cannot print: " + empty + " cannot be started (Exec format error)\n");
 }
 
 TEST_F(PrintCommand, PdfHoldsTheWholeSheet) {

@@ -44,14 +44,14 @@ struct Outcome {
     std::string err;
 };
 
-// The program itself, with no display of any kind in its environment.
-Outcome WithoutDisplay(const std::string& args) {
+// The program itself (the build's, or another copy of it), with no display of any kind in its
+// environment.
+Outcome WithoutDisplay(const std::string& args, const std::string& program = TKX40CFG) {
     const test::TempDir temp;
     const std::string out = temp / "stdout";
     const std::string err = temp / "stderr";
-    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                             std::string(TKX40CFG) + " " + args + " >'" + out + "' 2>'" + err +
-                             "' </dev/null";
+    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + program +
+                             " " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadFile(out), test::ReadFile(err)};
 }
@@ -76,6 +76,27 @@ TEST(StartArguments, HelpAndVersionNeedNoDisplay) {
     const Outcome noDisplay = WithoutDisplay("-- -a.ini");
     EXPECT_EQ(noDisplay.exit, 2);
     EXPECT_NE(noDisplay.err.find("no graphical display"), std::string::npos) << noDisplay.err;
+}
+
+// Without a display it says what is missing, and gives the command that starts it under a virtual
+// display: the source tree's ./run only to a program of a build folder.
+TEST(StartArguments, NoDisplayHintFitsWhereItRunsFrom) {
+    const std::string missing =
+        "tkx40cfg: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
+    const Outcome built = WithoutDisplay("");
+    EXPECT_EQ(built.exit, 2);
+    EXPECT_EQ(built.err.rfind(missing, 0), 0) << built.err;
+    EXPECT_NE(built.err.find("xvfb-run -a ./run (in the source tree)\n"), std::string::npos)
+        << built.err;
+
+    const test::TempDir installed;
+    const std::string program = installed / "tkx40cfg";
+    ASSERT_EQ(std::system(("cp " + std::string(TKX40CFG) + " " + program).c_str()), 0);
+    const Outcome copy = WithoutDisplay("", program);
+    EXPECT_EQ(copy.exit, 2);
+    EXPECT_EQ(copy.err.rfind(missing, 0), 0) << copy.err;
+    EXPECT_NE(copy.err.find("xvfb-run -a tkx40cfg\n"), std::string::npos) << copy.err;
+    EXPECT_EQ(copy.err.find("./run"), std::string::npos) << copy.err;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Checks what the package installs as the desktop and Debian's tools read it: the desktop entry,
-# the AppStream metainfo, the manual pages (mandoc and groff without a warning), the bash
-# completion's syntax, and lintian's errors on the .deb. Fails on the first finding.
-# Usage: tests/package/lint.sh INSTALL_TREE PACKAGE.deb
+# Checks what the packages install as the desktop and Debian's tools read it: the desktop entry,
+# the AppStream metainfo and its launchable, the manual pages (mandoc and groff without a warning),
+# the bash completion's syntax and offers, and lintian's errors and warnings on each .deb. Reports
+# every finding, fails when there was one.
+# Usage: tests/package/lint.sh INSTALL_TREE PACKAGE.deb...
 set -euo pipefail
 tree=$1
-deb=$2
+shift
+debs=("$@")
 failed=0
 fail() {
   echo "lint: $*" >&2
@@ -13,11 +15,17 @@ fail() {
 }
 
 echo "-- desktop-file-validate"
-desktop-file-validate "$tree/usr/share/applications/tkx40cfg.desktop" || fail "desktop entry"
+for entry in "$tree"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "desktop entry $entry"
+done
 
-echo "-- appstreamcli validate"
+echo "-- appstreamcli validate, the launchable and the desktop entry named after the component"
 for metainfo in "$tree"/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" || fail "metainfo $metainfo"
+  id=$(xmllint --xpath 'string(/component/id)' "$metainfo")
+  launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+  [ "$launchable" = "$id.desktop" ] || fail "$metainfo: launchable $launchable is not $id.desktop"
+  [ -f "$tree/usr/share/applications/$launchable" ] || fail "no desktop entry $launchable"
 done
 
 echo "-- MIME type"
@@ -70,6 +78,8 @@ instead of:
 $expected"
 
 echo "-- lintian"
-lintian --fail-on error --allow-root --info "$deb" || fail "lintian errors"
+for deb in "${debs[@]}"; do
+  lintian --fail-on error,warning --allow-root --info "$deb" || fail "lintian: $deb"
+done
 
 exit $failed
