@@ -38,8 +38,11 @@ int main(int argc, char** argv) {
         return tkx::app::AnswerWithoutWindow(start, out, err);
     }
     if (!DisplayAvailable()) {
+        tkx::app::StdioBuffer errBuffer(stderr);
+        std::ostream err(&errBuffer);
         tkx::app::PrintNoDisplay(tkx::app::RunsFromBuildFolder(tkx::platform::ProgramFolder()),
-                                 std::cerr);
+                                 err);
+        err.flush();
         return 2;
     }
     // The toolkit is given the program's name only: its own options (-style, -platform, ...)
