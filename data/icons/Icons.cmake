@@ -1,6 +1,6 @@
 # The program's icon: PNGs of every usual size rendered at build time from the one SVG drawing,
-# embedded as the window icon and installed into the hicolor theme with the SVG as its scalable
-# size. Included from src/CMakeLists.txt, where tkx_toolkit is defined.
+# installed into the hicolor theme with the SVG as its scalable size; the window icon's sizes are
+# compiled in as pixels. Included from src/CMakeLists.txt, where tkx_toolkit is defined.
 find_program(TKX40_RSVG_CONVERT rsvg-convert REQUIRED)
 set(TKX40_ICON_SVG ${PROJECT_SOURCE_DIR}/data/icons/tkx40cfg.svg)
 set(TKX40_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -24,7 +24,18 @@ foreach(size IN LISTS TKX40_ICON_SIZES)
 endforeach()
 install(FILES ${TKX40_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-qt_add_resources(tkx_toolkit tkx40_icons
-  PREFIX /tkx40/icons
-  BASE ${TKX40_ICON_DIR}
-  FILES ${icon_pngs})
+# The window icon's sizes (those windows ask for, up to 64 pixels) go into the program as decoded
+# pixels, so that the window decodes no PNG at start-up.
+set(window_icon_pngs)
+foreach(size IN ITEMS 16 22 24 32 48 64)
+  list(APPEND window_icon_pngs ${TKX40_ICON_DIR}/tkx40cfg-${size}.png)
+endforeach()
+add_executable(tkx40iconpixels ${PROJECT_SOURCE_DIR}/tools/IconPixels.cpp)
+target_link_libraries(tkx40iconpixels PRIVATE Qt6::Gui)
+add_custom_command(
+  OUTPUT ${TKX40_ICON_DIR}/AppIconPixels.cpp
+  COMMAND tkx40iconpixels ${TKX40_ICON_DIR}/AppIconPixels.cpp ${window_icon_pngs}
+  DEPENDS tkx40iconpixels ${window_icon_pngs}
+  COMMENT "Writing the window icon's pixels"
+  VERBATIM)
+target_sources(tkx_toolkit PRIVATE ${TKX40_ICON_DIR}/AppIconPixels.cpp)
