@@ -41,6 +41,7 @@ stage=$work/stage
 rm -rf "$stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 for file in usr/bin/tkx40cfg usr/bin/tkx40ctl usr/libexec/tkx40/tkx40ctl-print \
+  usr/libexec/tkx40/tkx40print.so \
   usr/share/applications/tkx40cfg.desktop usr/share/mime/packages/tkx40cfg.xml \
   usr/share/icons/hicolor/scalable/apps/tkx40cfg.svg \
   usr/share/icons/hicolor/16x16/apps/tkx40cfg.png \
