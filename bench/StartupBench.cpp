@@ -29,6 +29,9 @@ void EnterEmptyFolder() {
     std::filesystem::current_path(folder);
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
+    // Nor the user's remembered font fittings: the first start fits and remembers, as a first
+    // start after installing does, the later ones find them (the median of the pairs is theirs).
+    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
 }
 
 // Against `baselineProgram`, with `baselineArgument` if it is not empty.

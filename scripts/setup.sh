@@ -4,10 +4,11 @@
 # Debian packages the project needs to build, run and test (qt6-translations-l10n: Qt's own
 # dialog texts in Russian; librsvg2-bin: rsvg-convert renders the icon's sizes; libgcrypt: the
 # tests' reference implementation of the block cipher; poppler-utils: pdftotext reads the printed
-# sheet back).
+# sheet back; libfontconfig-dev, libxcb1-dev: the window reads the font setup it remembers its
+# caption fittings under).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-translations-l10n fonts-liberation librsvg2-bin
+  qt6-base-dev qt6-translations-l10n fonts-liberation librsvg2-bin libfontconfig-dev libxcb1-dev
   libgtest-dev libgmock-dev libgcrypt20-dev
   poppler-utils
 )

@@ -1,7 +1,7 @@
 # The program's icon and the icon of its encrypted configuration files: PNGs of every usual size
 # rendered at build time from one SVG drawing each, installed into the hicolor theme with the SVG
-# as the scalable size; the program's icon is also embedded as the window icon. Included from
-# src/CMakeLists.txt, where tkx_toolkit is defined.
+# as the scalable size; the window icon's sizes are compiled into the program as pixels. Included
+# from src/CMakeLists.txt, where tkx_toolkit is defined.
 find_program(TKX40_RSVG_CONVERT rsvg-convert REQUIRED)
 set(TKX40_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(TKX40_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
@@ -33,13 +33,21 @@ function(tkx_icon name context pngs_var)
 endfunction()
 
 tkx_icon(tkx40cfg apps icon_pngs)
-# Resources of format 1 carry no file times: the program's bytes do not depend on when the icons
-# were rendered.
-qt_add_resources(tkx_toolkit tkx40_icons
-  PREFIX /tkx40/icons
-  BASE ${TKX40_ICON_DIR}
-  FILES ${icon_pngs}
-  OPTIONS --format-version 1)
+# The window icon's sizes (those windows ask for, up to 64 pixels) go into the program as decoded
+# pixels, so that the window decodes no PNG at start-up.
+set(window_icon_pngs)
+foreach(size IN ITEMS 16 22 24 32 48 64)
+  list(APPEND window_icon_pngs ${TKX40_ICON_DIR}/tkx40cfg-${size}.png)
+endforeach()
+add_executable(tkx40iconpixels ${PROJECT_SOURCE_DIR}/tools/IconPixels.cpp)
+target_link_libraries(tkx40iconpixels PRIVATE Qt6::Gui)
+add_custom_command(
+  OUTPUT ${TKX40_ICON_DIR}/AppIconPixels.cpp
+  COMMAND tkx40iconpixels ${TKX40_ICON_DIR}/AppIconPixels.cpp ${window_icon_pngs}
+  DEPENDS tkx40iconpixels ${window_icon_pngs}
+  COMMENT "Writing the window icon's pixels"
+  VERBATIM)
+target_sources(tkx_toolkit PRIVATE ${TKX40_ICON_DIR}/AppIconPixels.cpp)
 
 # The file manager shows encrypted configurations (the MIME type application/x-tkx40-cry) with
 # the theme's icon of that name.

@@ -1,6 +1,5 @@
 #include "export/Commands.h"
 
-#include "export/Printing.h"
 #include "export/SettingsDialog.h"
 #include "platform/RegistryFile.h"
 
@@ -8,12 +7,12 @@ namespace tkx::exporting {
 
 using Command = ui::MainWindow::AttachedCommand;
 
-void AttachCommands(ui::MainWindow& window, DiskSource disks) {
+void AttachCommands(ui::MainWindow& window, DiskSource disks, PrintFunction print) {
     window.Attach(Command::ToDevice, [&window, disks = std::move(disks)] {
         WriteToDeviceWithWindows(window, window.Record(), disks);
     });
     window.Attach(Command::Print,
-                  [&window] { PrintCommand(&window, window.Record(), window.Settings().preview); });
+                  [&window, print] { print(&window, window.Record(), window.Settings().preview); });
     window.Attach(Command::Settings, [&window] { SettingsCommand(window); });
 }
 

@@ -11,10 +11,15 @@
 #include <cmath>
 #include <limits>
 
+#include "toolkit/FittingCache.h"
+
 namespace tkx::toolkit {
 namespace {
 
 constexpr int kProbePixelSize = 100;
+
+// Separates the parts of a remembered fitting's question: a character no caption or family holds.
+const QChar kApart(0x1f);
 
 QFont::StyleHint HintFor(const QString& family) {
     return family == kCourierNew ? QFont::TypeWriter : QFont::SansSerif;
@@ -35,6 +40,19 @@ const Face& FaceOf(const QString& family, unsigned style) {
     static QHash<QString, Face> faces;
     const QString key = family + QString::number(style & (Bold | Italic));
     if (const auto it = faces.constFind(key); it != faces.constEnd()) return *it;
+    // Loading the face at the probe size to measure it costs more than the rest of a font's set-up;
+    // what it gave is remembered between runs, for the same font setup.
+    const QString question = QStringLiteral("face") + kApart + key;
+    if (const auto answer = RememberedFitting(question)) {
+        const qsizetype blank = answer->indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const double cell = answer->left(blank).toDouble(&ok);
+        if (blank > 0 && ok) {
+            const QString shown = answer->mid(blank + 1);
+            shownFamilies.insert(family, shown);
+            return *faces.insert(key, {shown, cell});
+        }
+    }
     QFont probe(shownFamilies.value(family, family));
     probe.setStyleHint(HintFor(family));
     probe.setPixelSize(kProbePixelSize);
@@ -45,7 +63,11 @@ const Face& FaceOf(const QString& family, unsigned style) {
         const QString shown = QFontInfo(probe).family();
         shownFamilies.insert(family, shown.isEmpty() ? family : shown);
     }
-    return *faces.insert(key, {shownFamilies.value(family), cell > 0 ? cell : kProbePixelSize});
+    const Face& face =
+        *faces.insert(key, {shownFamilies.value(family), cell > 0 ? cell : kProbePixelSize});
+    RememberFitting(question,
+                    QString::number(face.cellAtProbe, 'g', 17) + QLatin1Char(' ') + face.family);
+    return face;
 }
 
 }  // namespace
@@ -205,9 +227,16 @@ private:
     std::vector<std::vector<std::pair<int, Measured>>> prefixes_;
 };
 
-}  // namespace
+QString Question(const char* fitting, const QFont& font,
+                 const std::vector<CaptionPlace>& captions) {
+    QString question = QString::fromLatin1(fitting) + kApart + font.toString();
+    for (const auto& [caption, width] : captions) {
+        question += kApart + caption + kApart + QString::number(width);
+    }
+    return question;
+}
 
-QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
+QFont SearchFittingSize(QFont font, const std::vector<CaptionPlace>& captions) {
     if (font.pixelSize() <= 6) return font;
     const CaptionEstimates estimates(font, captions);
     for (int size = font.pixelSize(); size > 6; --size) {
@@ -216,6 +245,26 @@ QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
         if (CaptionsFit(QFontMetrics(font), captions)) return font;
     }
     font.setPixelSize(6);
+    return font;
+}
+
+}  // namespace
+
+// The searches measure the captions many times at several sizes: what they found is remembered
+// between runs, for the same font setup, fonts and captions.
+QFont FitCaptions(QFont font, const std::vector<CaptionPlace>& captions) {
+    if (font.pixelSize() <= 6) return font;
+    const QString question = Question("fit", font, captions);
+    if (const auto answer = RememberedFitting(question)) {
+        bool ok = false;
+        const int size = answer->toInt(&ok);
+        if (ok && size >= 6 && size <= font.pixelSize()) {
+            font.setPixelSize(size);
+            return font;
+        }
+    }
+    font = SearchFittingSize(font, captions);
+    RememberFitting(question, QString::number(font.pixelSize()));
     return font;
 }
 
@@ -228,8 +277,10 @@ std::vector<int> WordSpacingSteps() {
     return steps;
 }
 
-QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
-                  const std::vector<CaptionPlace>& captions) {
+namespace {
+
+QFont SearchAlignment(QFont font, const std::vector<ColonGroup>& groups,
+                      const std::vector<CaptionPlace>& captions) {
     static const std::vector<int> wordSteps = WordSpacingSteps();
     const int largest = font.pixelSize();
     const ColonEstimates estimates(font, groups, captions);
@@ -247,7 +298,37 @@ QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
         }
     }
     font.setPixelSize(largest);
-    return FitCaptions(Spaced(font, {}), captions);
+    return SearchFittingSize(Spaced(font, {}), captions);
+}
+
+}  // namespace
+
+QFont AlignColons(QFont font, const std::vector<ColonGroup>& groups,
+                  const std::vector<CaptionPlace>& captions) {
+    QString question = Question("align", font, captions);
+    for (const ColonGroup& group : groups) {
+        question += kApart + QStringLiteral("group");
+        for (const ColonPlace& place : group) {
+            question += kApart + place.caption + kApart + QString::number(place.x);
+        }
+    }
+    if (const auto answer = RememberedFitting(question)) {
+        const QStringList parts = answer->split(QLatin1Char(' '));
+        bool sizeOk = false, letterOk = false, wordOk = false;
+        if (parts.size() == 3) {
+            const int size = parts[0].toInt(&sizeOk);
+            const Spacing spacing{parts[1].toDouble(&letterOk), parts[2].toDouble(&wordOk)};
+            if (sizeOk && letterOk && wordOk && size >= 6 && size <= font.pixelSize()) {
+                font.setPixelSize(size);
+                return Spaced(font, spacing);
+            }
+        }
+    }
+    font = SearchAlignment(font, groups, captions);
+    RememberFitting(question, QString::number(font.pixelSize()) + QLatin1Char(' ') +
+                                  QString::number(font.letterSpacing(), 'g', 17) +
+                                  QLatin1Char(' ') + QString::number(font.wordSpacing(), 'g', 17));
+    return font;
 }
 
 void FitFontToField(QLineEdit& field, int characters) {

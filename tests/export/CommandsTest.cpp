@@ -12,6 +12,7 @@
 #include "platform/RegistryFile.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
+#include "support/PrintModule.h"
 
 namespace tkx::exporting {
 namespace {
@@ -20,7 +21,7 @@ using test::ModalAnswers;
 
 std::unique_ptr<ui::MainWindow> StartedWindow(const QStringList& arguments = {}) {
     auto window = std::make_unique<ui::MainWindow>(arguments);
-    AttachCommands(*window);
+    AttachCommands(*window, MachineDisks(), test::PrintModule());
     window->show();
     return window;
 }

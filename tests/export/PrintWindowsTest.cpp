@@ -19,6 +19,7 @@
 #include "export/Printing.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
+#include "support/PrintModule.h"
 #include "ui/MainWindow.h"
 
 namespace tkx::exporting {
@@ -99,7 +100,7 @@ TEST_F(PrintWindows, PageButtonsFollowTheCurrentPage) {
 
 TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
     ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
-    AttachCommands(window);
+    AttachCommands(window, MachineDisks(), test::PrintModule());
     window.show();
     ModalAnswers answers({ModalAnswers::Press("continueButton")});
     window.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
@@ -108,6 +109,22 @@ TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
     for (const std::string& text : answers.seen()[0].texts) texts += text + "\n";
     EXPECT_NE(texts.find("нет принтера по умолчанию"), std::string::npos) << texts;
     EXPECT_NE(texts.find("повторите печать"), std::string::npos) << texts;
+    EXPECT_TRUE(window.isVisible());
+}
+
+// This test program has no print module beside it nor in an installed layout: the print command
+// says so in the error window, and the window goes on.
+TEST_F(PrintWindows, PrintWithoutTheModuleShowsTheErrorWindowAndGoesOn) {
+    ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
+    AttachCommands(window);
+    window.show();
+    ModalAnswers answers({ModalAnswers::Press("continueButton")});
+    window.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    std::string texts;
+    for (const std::string& text : answers.seen()[0].texts) texts += text + "\n";
+    EXPECT_NE(texts.find("не загружается модуль печати"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("tkx40print.so"), std::string::npos) << texts;
     EXPECT_TRUE(window.isVisible());
 }
 

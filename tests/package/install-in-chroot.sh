@@ -73,7 +73,8 @@ expect_files "$cli_deb" /usr/bin/tkx40ctl /usr/share/man/man1/tkx40ctl.1.gz \
   /usr/share/bash-completion/completions/tkx40ctl \
   /usr/share/doc/tkx40ctl/copyright /usr/share/doc/tkx40ctl/changelog.gz
 sizes=(16 22 24 32 48 64 128 256)
-gui_files=(/usr/bin/tkx40cfg /usr/libexec/tkx40/tkx40ctl-print /usr/share/man/man1/tkx40cfg.1.gz
+gui_files=(/usr/bin/tkx40cfg /usr/libexec/tkx40/tkx40ctl-print
+  /usr/libexec/tkx40/tkx40print.so /usr/share/man/man1/tkx40cfg.1.gz
   /usr/share/applications/ru.varnex.tkx40cfg.desktop /usr/share/mime/packages/tkx40cfg.xml
   /usr/share/metainfo/ru.varnex.tkx40cfg.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/tkx40cfg.svg

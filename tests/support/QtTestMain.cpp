@@ -1,6 +1,6 @@
 // The main of the window tests: one application for all of them, with the program's focus
-// highlight and Qt's Russian texts, as tkx40cfg has them, and program settings and a journal of
-// their own.
+// highlight and Qt's Russian texts, as tkx40cfg has them, and program settings, a journal and
+// remembered font fittings of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     // The program settings of the tests live in a folder of their own, never the user's.
     const tkx::test::TempDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().c_str());
+    const tkx::test::TempDir cacheHome;  // fonts fitted are remembered there
+    qputenv("XDG_CACHE_HOME", cacheHome.path().c_str());
     const tkx::test::TempDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().c_str());
     QApplication app(argc, argv);

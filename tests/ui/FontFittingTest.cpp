@@ -2,8 +2,11 @@
 // without measuring them; what they find must be what trying every one of them finds.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetrics>
 
+#include "toolkit/FittingCache.h"
+#include "toolkit/FontSetup.h"
 #include "toolkit/Fonts.h"
 #include "ui/MainWindowLayout.h"
 
@@ -100,6 +103,47 @@ TEST(FontFitting, FittingCaptionsFindsWhatTryingEverySizeFinds) {
             }
         }
     }
+}
+
+// A fitting found once is remembered for the next start: what comes back is the font the search
+// found, spacing and all, and only under the font setup it was found under.
+TEST(FontFitting, ARememberedFittingIsWhatTheSearchFoundUnderTheSameFontSetup) {
+    const LabelCaptions& labels = AllLabelCaptions();
+    const QFont start = toolkit::FontByHeight(toolkit::kArial, 25, toolkit::Bold);
+    QFile::remove(toolkit::RememberedFittingsPath());
+    toolkit::ReloadRememberedFittings();
+    const QFont searched = toolkit::AlignColons(start, labels.colonGroups, labels.captions);
+    const QFont fitted = toolkit::FitCaptions(start, {{QStringLiteral("9999 из 9999"), 120}});
+    toolkit::ReloadRememberedFittings();
+    const QFont remembered = toolkit::AlignColons(start, labels.colonGroups, labels.captions);
+    EXPECT_EQ(remembered, searched);
+    EXPECT_EQ(remembered.resolveMask(), searched.resolveMask());
+    EXPECT_EQ(remembered.letterSpacing(), searched.letterSpacing());
+    EXPECT_EQ(remembered.wordSpacing(), searched.wordSpacing());
+    EXPECT_EQ(toolkit::FitCaptions(start, {{QStringLiteral("9999 из 9999"), 120}}), fitted);
+
+    // The file as written, its answers replaced by a size the search would never give: used under
+    // this font setup, ignored under any other.
+    QFile file(toolkit::RememberedFittingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_EQ(lines.front(), toolkit::FontSetupFingerprint());
+    for (QByteArray& line : lines) {
+        if (line.startsWith("align")) line = line.left(line.indexOf('\t')) + "\t7 0 0";
+    }
+    for (const bool sameSetup : {true, false}) {
+        SCOPED_TRACE(sameSetup ? "same font setup" : "another font setup");
+        lines.front() = sameSetup ? toolkit::FontSetupFingerprint() : QByteArray("another");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+        file.close();
+        toolkit::ReloadRememberedFittings();
+        const QFont answer = toolkit::AlignColons(start, labels.colonGroups, labels.captions);
+        EXPECT_EQ(answer.pixelSize(), sameSetup ? 7 : searched.pixelSize());
+    }
+    QFile::remove(toolkit::RememberedFittingsPath());
+    toolkit::ReloadRememberedFittings();
 }
 
 }  // namespace
