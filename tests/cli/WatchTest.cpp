@@ -633,10 +633,16 @@ TEST_F(Watch, StationsOnOneQueueWriteEachConfigurationOntoOneDevice) {
             sleepMs(100);
         }
         for (const pid_t pid : stations) ::kill(pid, SIGINT);
-        for (const pid_t pid : stations) {
+        for (std::size_t i = 0; i < stations.size(); ++i) {
             int status = 0;
-            ::waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ::waitpid(stations[i], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "station " << i << " ended with " << status << ":\n"
+                << ReadFile(dir_ + "/station" + std::to_string(i) + ".log");
+        }
+        // The round's devices are taken away, as a batch's are once written.
+        for (int d = 1; d <= plugged; ++d) {
+            Unplug("r" + std::to_string(round) + "d" + std::to_string(d));
         }
         fs::remove_all(queue_);
         fs::create_directories(queue_);
