@@ -578,7 +578,9 @@ TEST_F(Watch, StationsOnOneQueueWriteEachConfigurationOntoOneDevice) {
     constexpr int kConfigurations = 4;
     std::mt19937 random(20261213);
     std::vector<std::string> roots;
-    auto spawn = [this](int number) {
+    std::vector<std::size_t> starts(4, 0);  // of each station, over all rounds (one log each)
+    auto spawn = [this, &starts](int number) {
+        ++starts[static_cast<std::size_t>(number)];
         const std::string log = dir_ + "/station" + std::to_string(number) + ".log";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -631,6 +633,24 @@ TEST_F(Watch, StationsOnOneQueueWriteEachConfigurationOntoOneDevice) {
                 ++kills;
             }
             sleepMs(100);
+        }
+        // A station asked to stop before it has set itself up would end as any program does on
+        // SIGINT; each one is stopped once it says it watches.
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            const std::string log = dir_ + "/station" + std::to_string(i) + ".log";
+            const auto watching = [&] {
+                const std::string said = ReadFile(log);
+                std::size_t count = 0;
+                for (std::size_t at = said.find("watching for device disks");
+                     at != std::string::npos; at = said.find("watching for device disks", at + 1)) {
+                    ++count;
+                }
+                return count == starts[i];
+            };
+            while (!watching()) {
+                ASSERT_LT(std::chrono::steady_clock::now(), until) << "station " << i;
+                sleepMs(10);
+            }
         }
         for (const pid_t pid : stations) ::kill(pid, SIGINT);
         for (std::size_t i = 0; i < stations.size(); ++i) {
