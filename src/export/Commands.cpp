@@ -2,7 +2,7 @@
 
 #include "export/Printing.h"
 #include "export/SettingsDialog.h"
-#include "platform/RegistryFile.h"
+#include "platform/ProgramSettingsStore.h"
 
 namespace tkx::exporting {
 
@@ -19,7 +19,7 @@ void AttachCommands(ui::MainWindow& window, DiskSource disks) {
 
 void SettingsCommand(ui::MainWindow& window) {
     if (!RunSettingsDialog(&window, window.Settings())) return;
-    platform::StoreSettingsFile(platform::SettingsFilePath(), window.Settings());
+    platform::StoreProgramSettings(window.Settings());
 }
 
 }  // namespace tkx::exporting

@@ -105,5 +105,7 @@ FileMode NewFileMode();
 int DuplicateFd(int fd);
 std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 int CloseFd(int fd);
+// Makes one folder (mkdir); 0, or -1 and errno (EEXIST when it is there).
+int MakeFolder(const std::string& path, FileMode mode);
 
 }  // namespace tkx::platform

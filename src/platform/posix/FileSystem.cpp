@@ -118,4 +118,8 @@ std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offs
 
 int CloseFd(int fd) { return ::close(fd); }
 
+int MakeFolder(const std::string& path, FileMode mode) {
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode));
+}
+
 }  // namespace tkx::platform

@@ -296,4 +296,9 @@ std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offs
 
 int CloseFd(int fd) { return ::_close(fd); }
 
+// Windows gives a new folder the rights of its parent.
+int MakeFolder(const std::string& path, FileMode) {
+    return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) ? 0 : FailWithLastError();
+}
+
 }  // namespace tkx::platform
