@@ -1,6 +1,7 @@
 #include "platform/WriteJournal.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/FileIo.h"
@@ -59,11 +60,18 @@ std::string JournalField(const std::string& text) {
     return out;
 }
 
+// Counted from the epoch with the calendar of <chrono>, the same on every system.
 std::string JournalTime(std::time_t when) {
-    char time[32] = "";
-    struct tm utc {};
-    if (::gmtime_r(&when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
-    return time;
+    using namespace std::chrono;
+    const sys_seconds at{seconds(when)};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32] = "";
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
+    return text;
 }
 
 std::string JournalPath() {

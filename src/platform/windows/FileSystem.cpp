@@ -2,10 +2,11 @@
 // POSIX meaning of each call kept where Windows has one.
 #include "platform/FileSystem.h"
 
-#include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <cerrno>
