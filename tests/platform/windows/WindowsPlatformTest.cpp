@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "config/AsciiCase.h"
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettingsStore.h"
 #include "platform/UserFolders.h"
@@ -56,6 +58,21 @@ TEST(WindowsFiles, AReadOnlyFileIsNeverReplaced) {
     EXPECT_EQ(platform::CheckReplaceable(path).status, platform::WriteStatus::NotReplaceable);
     EXPECT_EQ(ReadDirectly(path), "old");
     ::SetFileAttributesW(platform::windows::WidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// MoveFileExW itself would replace the read-only file (Wine does): the rename refuses it.
+TEST(WindowsFiles, TheRenameNeverReplacesAReadOnlyFile) {
+    test::TempDir dir;
+    const std::string target = dir / "цель.ini";
+    ASSERT_TRUE(platform::WriteFileSafely(target, "old").ok());
+    ASSERT_TRUE(platform::WriteFileSafely(dir / "new.ini", "new").ok());
+    ASSERT_TRUE(
+        ::SetFileAttributesW(platform::windows::WidePath(target).c_str(), FILE_ATTRIBUTE_READONLY));
+    errno = 0;
+    EXPECT_EQ(platform::RealFileSystem().Rename(dir / "new.ini", target), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(ReadDirectly(target), "old");
+    ::SetFileAttributesW(platform::windows::WidePath(target).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(WindowsFiles, AFolderIsNoFileToRead) {
