@@ -16,11 +16,13 @@ TKX40_PACKAGES=(
 # Python client, to drive the window as a screen reader does.
 TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
 # Only for the Windows build (scripts/windows/): the MinGW-w64 cross compiler, what fetching and
-# unpacking Debian's qt6-base source needs, the host Qt tools, Wine to run the result and NSIS for
-# the installer.
+# unpacking Debian's qt6-base source needs, and the host Qt tools that the Windows Qt uses.
 TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
 )
+# Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
+# source to compile for Windows.
+TKX40_WINE_PACKAGES=(wine wine64 googletest)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

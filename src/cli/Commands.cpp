@@ -34,7 +34,7 @@
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
-#include "platform/RegistryFile.h"
+#include "platform/ProgramSettingsStore.h"
 #include "platform/RemovableDisks.h"
 
 namespace tkx::cli {

@@ -29,7 +29,7 @@
 #include "platform/FileIo.h"
 #include "platform/KeyMemory.h"
 #include "platform/OutputFile.h"
-#include "platform/RegistryFile.h"
+#include "platform/ProgramSettingsStore.h"
 #include "platform/SystemRandom.h"
 #include "platform/TemporaryFiles.h"
 

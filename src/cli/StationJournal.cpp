@@ -1,22 +1,20 @@
 #include "cli/StationJournal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/WriteJournal.h"
 
 namespace tkx::cli {
 namespace {
 
-int WriteAll(int fd, const std::string& data) {
+// The journal goes straight to the system, as the window's journal does.
+int WriteAll(platform::FileSystem& fs, int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const std::ptrdiff_t n = fs.Write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
@@ -39,23 +37,25 @@ std::string StationJournalLine(const StationRecord& record) {
 }
 
 int AppendToStationJournal(const std::string& path, const std::string& line) {
-    struct stat before {};
-    const bool existed = ::stat(path.c_str(), &before) == 0;
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    namespace f = platform::open_flag;
+    platform::FileSystem& fs = platform::RealFileSystem();
+    platform::FileStatus before;
+    const bool existed = fs.Stat(path, before) == 0;
+    const int fd =
+        fs.Open(path, f::kWrite | f::kAppend | f::kCreate | f::kNoWait | f::kNoTerminal, 0666);
     if (fd < 0) return errno;
-    struct stat st {};
+    platform::FileStatus st;
     int error = 0;
-    if (::fstat(fd, &st) != 0) {
+    if (fs.StatOpen(fd, st) != 0) {
         error = errno;
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (st.kind != platform::FileKind::File) {
         error = EINVAL;
     } else {
         // One write of the header and the line: with O_APPEND, lines never interleave.
-        error = WriteAll(fd, st.st_size == 0 ? kStationJournalHeader + line : line);
-        if (error == 0 && ::fsync(fd) != 0) error = errno;
+        error = WriteAll(fs, fd, st.size == 0 ? kStationJournalHeader + line : line);
+        if (error == 0 && fs.Sync(fd) != 0) error = errno;
     }
-    if (::close(fd) != 0 && error == 0) error = errno;
+    if (fs.Close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && !existed) error = platform::SyncFolderOf(path);
     return error;
 }

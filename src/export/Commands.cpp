@@ -1,7 +1,7 @@
 #include "export/Commands.h"
 
 #include "export/SettingsDialog.h"
-#include "platform/RegistryFile.h"
+#include "platform/ProgramSettingsStore.h"
 
 namespace tkx::exporting {
 
@@ -18,7 +18,7 @@ void AttachCommands(ui::MainWindow& window, DiskSource disks, PrintFunction prin
 
 void SettingsCommand(ui::MainWindow& window) {
     if (!RunSettingsDialog(&window, window.Settings())) return;
-    platform::StoreSettingsFile(platform::SettingsFilePath(), window.Settings());
+    platform::StoreProgramSettings(window.Settings());
 }
 
 }  // namespace tkx::exporting

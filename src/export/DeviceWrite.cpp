@@ -1,7 +1,5 @@
 #include "export/DeviceWrite.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "config/ConfigWriter.h"
@@ -31,7 +29,7 @@ DeviceWriteResult HalfWritten(const std::string& path, DeviceFiles files, int er
 }
 
 bool Exists(const std::string& path) {
-    struct stat st {};
+    platform::FileStatus st;
     return platform::CurrentFileSystem().Stat(path, st) == 0;
 }
 

@@ -1,8 +1,5 @@
 #include "platform/ConfigurationFolder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -13,47 +10,32 @@
 #include "edit/ListIdentifier.h"
 #include "edit/ProgramSettings.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 
 namespace tkx::platform {
 namespace {
 
-using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
-
-// The open folder; none on an error (then put into `error`).
-Folder OpenFolder(const std::string& folder, int* error) {
-    Folder dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir && error) *error = errno;
-    return dir;
-}
-
-// The next entry of the folder; nothing at its end or on an error (then put into `error`).
-const dirent* ReadEntry(DIR* dir, int* error) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry && errno != 0 && error) *error = errno;
-    return entry;
-}
-
 // One pass over the open folder: `found(name, encrypted, listedAs)` for every regular file (links
 // followed) whose name ends in ".cry" or ".ini", letter case aside.
 template <class Found>
-void EachConfigurationFile(DIR* dir, int* error, Found found) {
-    while (const dirent* entry = ReadEntry(dir, error)) {
-        const std::string_view name = entry->d_name;
+void EachConfigurationFile(FolderListing& dir, int* error, Found found) {
+    ListedName entry;
+    while (dir.Next(entry)) {
+        const std::string_view name = entry.name;
         const bool encrypted = config::EndsWithIgnoringCase(name, ".cry");
         if (!encrypted && !config::EndsWithIgnoringCase(name, ".ini")) continue;
         // The folder's listing tells a regular file from others where the file system knows;
         // a link (followed) or an unknown type is asked for, relative to the folder.
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        bool regular = entry.kind == FileKind::File;
+        if (entry.kind == FileKind::Link || entry.kind == FileKind::Other) {
+            regular = dir.KindOf(entry.name) == FileKind::File;
         }
         if (regular) {
             found(name, encrypted,
-                  entry->d_type == DT_REG ? ListedAs::File : ListedAs::LookedAtFile);
+                  entry.kind == FileKind::File ? ListedAs::File : ListedAs::LookedAtFile);
         }
     }
+    if (dir.error() != 0 && error) *error = dir.error();
 }
 
 // The entry's identifier from what was read of its file: an encrypted file's first bytes or a
@@ -74,12 +56,14 @@ std::string PlainTextIdentifier(std::string text, ScratchReader& scratch) {
 
 ConfigurationFiles ListConfigurationFiles(const std::string& folder, int* error) {
     ConfigurationFiles files;
-    const Folder dir = OpenFolder(folder, error);
-    if (!dir) return files;
-    EachConfigurationFile(dir.get(), error,
-                          [&files](std::string_view name, bool encrypted, ListedAs) {
-                              (encrypted ? files.encrypted : files.plain).emplace_back(name);
-                          });
+    FolderListing dir(folder);
+    if (!dir.ok()) {
+        if (error) *error = dir.error();
+        return files;
+    }
+    EachConfigurationFile(dir, error, [&files](std::string_view name, bool encrypted, ListedAs) {
+        (encrypted ? files.encrypted : files.plain).emplace_back(name);
+    });
     return files;
 }
 
@@ -95,19 +79,22 @@ std::vector<edit::ListEntry> ScanConfigurationFolder(const std::string& folder,
                                                      ScratchReader& scratch, std::size_t readAtOnce,
                                                      int* error) {
     std::vector<edit::ListEntry> entries;
-    const Folder dir = OpenFolder(folder, error);
-    if (!dir) return entries;
+    FolderListing dir(folder);
+    if (!dir.ok()) {
+        if (error) *error = dir.error();
+        return entries;
+    }
     struct Found {
         std::string name;
         ListedAs listed;
     };
     std::vector<Found> encrypted, plain;
     EachConfigurationFile(
-        dir.get(), error, [&](std::string_view name, bool isEncrypted, ListedAs listed) {
+        dir, error, [&](std::string_view name, bool isEncrypted, ListedAs listed) {
             (isEncrypted ? encrypted : plain).push_back({std::string(name), listed});
         });
     // The first identifiers are read while the listing is fresh: by name in the open folder.
-    const int folderFd = ::dirfd(dir.get());
+    const int folderFd = dir.fd();
     entries.reserve(encrypted.size() + plain.size());
     for (const bool isEncrypted : {true, false}) {
         for (Found& found : isEncrypted ? encrypted : plain) {

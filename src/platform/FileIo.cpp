@@ -1,9 +1,5 @@
 #include "platform/FileIo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -28,7 +24,7 @@ std::string BaseNameOf(const std::string& path) {
 bool WriteAll(FileSystem& fs, int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = fs.Write(fd, data.data() + done, data.size() - done);
+        const std::ptrdiff_t n = fs.Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -47,29 +43,22 @@ bool WriteContent(FileSystem& fs, int fd, const Content& content) {
     if (content.fd < 0) return WriteAll(fs, fd, content.data);
     constexpr std::size_t kPiece = 256 * 1024;
     std::string piece(kPiece, '\0');
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(content.fd, piece.data(), piece.size(), at);
+    for (std::uint64_t at = 0;;) {
+        const std::ptrdiff_t n = ReadAt(content.fd, piece.data(), piece.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
         if (!WriteAll(fs, fd, std::string_view(piece.data(), static_cast<std::size_t>(n)))) {
             return false;
         }
-        at += n;
+        at += static_cast<std::uint64_t>(n);
     }
-}
-
-// The permission bits a new file gets: what the process's umask lets through of rw-rw-rw-.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // Runs `action` on the open folder; returns 0 or the errno of the first failing call.
 template <typename Action>
 int OnFolder(FileSystem& fs, const std::string& folder, Action action) {
-    const int fd = fs.Open(folder, O_RDONLY | O_DIRECTORY, 0);
+    const int fd = fs.Open(folder, open_flag::kFolder, 0);
     if (fd < 0) return errno;
     int result = action(fd) == 0 ? 0 : errno;
     if (fs.Close(fd) != 0 && result == 0) result = errno;
@@ -87,7 +76,7 @@ int ReadUpTo(FileSystem& fs, int fd, std::size_t limit, std::size_t expected, st
     data.resize(std::max(done, std::min(limit, expected + 1)));
     while (done < limit) {
         if (done == data.size()) data.resize(std::min(limit, data.size() + kChunk));
-        const ssize_t n = fs.Read(fd, data.data() + done, data.size() - done);
+        const std::ptrdiff_t n = fs.Read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             data.clear();
@@ -122,7 +111,7 @@ ReadResult ReadOpen(FileSystem& fs, int fd, std::size_t limit, ReadMode mode,
         char piece[kFirstPiece];
         std::size_t done = 0;
         while (done < first) {
-            const ssize_t n = fs.Read(fd, piece + done, first - done);
+            const std::ptrdiff_t n = fs.Read(fd, piece + done, first - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return FailedRead(errno);
             if (n == 0) break;
@@ -136,15 +125,15 @@ ReadResult ReadOpen(FileSystem& fs, int fd, std::size_t limit, ReadMode mode,
             return result;
         }
     }
-    struct stat st {};
+    FileStatus st;
     if (fs.StatOpen(fd, st) != 0) return FailedRead(errno);
-    if (!S_ISREG(st.st_mode)) return Refused(ReadStatus::NotAFile);
-    if (mode == ReadMode::Whole && static_cast<std::size_t>(st.st_size) > limit) {
+    if (st.kind != FileKind::File) return Refused(ReadStatus::NotAFile);
+    if (mode == ReadMode::Whole && static_cast<std::size_t>(st.size) > limit) {
         return Refused(ReadStatus::TooLarge);
     }
     if (mode == ReadMode::FromMedium && fs.DropCache(fd) != 0) return FailedRead(errno);
     if (const int error =
-            ReadUpTo(fs, fd, readLimit, static_cast<std::size_t>(st.st_size), result.data);
+            ReadUpTo(fs, fd, readLimit, static_cast<std::size_t>(st.size), result.data);
         error != 0) {
         return FailedRead(error);
     }
@@ -168,10 +157,10 @@ ReadResult Read(const std::string& path, std::size_t limit, ReadMode mode) {
     FileSystem& fs = CurrentFileSystem();
     // Looked at before it is opened, so that no device is ever opened; and once more after,
     // in case the name was given to another file between the two.
-    struct stat st {};
+    FileStatus st;
     if (fs.Stat(path, st) != 0) return FailedRead(errno);
-    if (!S_ISREG(st.st_mode)) return Refused(ReadStatus::NotAFile);
-    const int fd = fs.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (st.kind != FileKind::File) return Refused(ReadStatus::NotAFile);
+    const int fd = fs.Open(path, open_flag::kNoWait | open_flag::kNoTerminal, 0);
     if (fd < 0) return FailedRead(errno);
     return Closed(fs, fd, ReadOpen(fs, fd, limit, mode, false), mode);
 }
@@ -185,14 +174,15 @@ ReadResult ReadListed(int folder, const std::string& name, ListedAs listed, std:
     FileSystem& fs = CurrentFileSystem();
     const bool file = listed == ListedAs::File;
     const int fd =
-        fs.OpenIn(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | (file ? O_NOFOLLOW : 0));
+        fs.OpenIn(folder, name,
+                  open_flag::kNoWait | open_flag::kNoTerminal | (file ? open_flag::kNoFollow : 0));
     if (fd < 0) return FailedRead(errno);
     return Closed(fs, fd, ReadOpen(fs, fd, limit, mode, file), mode);
 }
 
 // The old file of a replacement: whether it exists and its state. A stat that fails other than
 // for a missing file gives its errno.
-int StatOld(FileSystem& fs, const std::string& path, struct stat& old, bool& exists) {
+int StatOld(FileSystem& fs, const std::string& path, FileStatus& old, bool& exists) {
     exists = fs.Stat(path, old) == 0;
     if (exists || errno == ENOENT) return 0;
     return errno;
@@ -200,12 +190,12 @@ int StatOld(FileSystem& fs, const std::string& path, struct stat& old, bool& exi
 
 // Gives the new file the old one's owner and group where the process may: root may give both,
 // an owner may give a group it belongs to; a refusal keeps the process's own.
-int KeepOwner(FileSystem& fs, int fd, const struct stat& old) {
-    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return 0;
-    if (fs.ChangeOwner(fd, old.st_uid, old.st_gid) == 0) return 0;
+int KeepOwner(FileSystem& fs, int fd, const FileStatus& old) {
+    if (old.owner == EffectiveUser() && old.group == EffectiveGroup()) return 0;
+    if (fs.ChangeOwner(fd, old.owner, old.group) == 0) return 0;
     if (errno != EPERM) return errno;
-    if (old.st_gid == ::getegid()) return 0;
-    if (fs.ChangeOwner(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return 0;
+    if (old.group == EffectiveGroup()) return 0;
+    if (fs.ChangeOwner(fd, kUnchangedId, old.group) == 0) return 0;
     return errno == EPERM ? 0 : errno;
 }
 
@@ -254,21 +244,21 @@ std::string ReadFailureText(const ReadResult& result) {
 
 WriteResult CheckReplaceable(const std::string& path, Owner owner) {
     FileSystem& fs = CurrentFileSystem();
-    struct stat old {};
+    FileStatus old;
     bool exists = false;
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
     }
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return {WriteStatus::NotAFile, EISDIR};
-        if (owner == Owner::OursOnly && old.st_uid != ::geteuid()) {
+        if (old.kind == FileKind::Folder) return {WriteStatus::NotAFile, EISDIR};
+        if (owner == Owner::OursOnly && old.owner != EffectiveUser()) {
             return {WriteStatus::NotReplaceable, EPERM, true};
         }
-        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        if ((old.mode & 0222) == 0) {
             return {WriteStatus::NotReplaceable, EACCES};
         }
     }
-    if (fs.Access(FolderOf(path), W_OK) != 0) {
+    if (fs.Access(FolderOf(path), kMayWrite) != 0) {
         const int error = errno;
         const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
         return {readOnly ? WriteStatus::NotReplaceable : WriteStatus::Failed, error};
@@ -281,15 +271,15 @@ WriteResult PrepareReplacement(const std::string& path, const Content& data,
     FileSystem& fs = CurrentFileSystem();
     replacement = {path, {}, OwnedFd()};
     if (const WriteResult check = CheckReplaceable(path, options.owner); !check.ok()) return check;
-    struct stat old {};
+    FileStatus old;
     bool exists = false;
     if (const int error = StatOld(fs, path, old, exists); error != 0) {
         return {WriteStatus::Failed, error};
     }
-    if (options.owner == Owner::OursOnly && exists && old.st_uid != ::geteuid()) {
+    if (options.owner == Owner::OursOnly && exists && old.owner != EffectiveUser()) {
         return {WriteStatus::NotReplaceable, EPERM, true};
     }
-    const mode_t mode = options.mode ? *options.mode : exists ? old.st_mode & 07777 : NewFileMode();
+    const FileMode mode = options.mode ? *options.mode : exists ? old.mode : NewFileMode();
 
     const std::string folder = FolderOf(path);
     if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
@@ -300,10 +290,10 @@ WriteResult PrepareReplacement(const std::string& path, const Content& data,
         fd = fs.MakeTemporary(temp);
         if (fd < 0) return {WriteStatus::Failed, errno};
         // Held from now until the rename: the file is no leftover while its writer runs.
-        const int lock = ::dup(fd);
+        const int lock = DuplicateFd(fd);
         if (lock < 0 || HoldAsWriter(lock) != 0) {
             const int error = errno;
-            if (lock >= 0) ::close(lock);
+            if (lock >= 0) CloseFd(lock);
             fs.Close(fd);
             fs.Unlink(temp);
             return {WriteStatus::Failed, error};
@@ -311,7 +301,10 @@ WriteResult PrepareReplacement(const std::string& path, const Content& data,
         replacement.lock = OwnedFd(lock);
     } else {
         temp = options.staging + "/" + BaseNameOf(path);
-        fd = fs.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = fs.Open(
+            temp,
+            open_flag::kWrite | open_flag::kCreate | open_flag::kExclusive | open_flag::kNoFollow,
+            0600);
         if (fd < 0) return {WriteStatus::Failed, errno};
     }
 
@@ -354,7 +347,7 @@ OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
 }
 
 void OwnedFd::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseFd(fd_);
     fd_ = -1;
 }
 
@@ -364,7 +357,7 @@ int SyncFolderOf(const std::string& path) {
 }
 
 WriteResult WriteFileSafely(const std::string& path, const Content& data,
-                            std::optional<mode_t> mode, Owner owner) {
+                            std::optional<FileMode> mode, Owner owner) {
     Replacement replacement;
     if (const WriteResult prepared = PrepareReplacement(
             path, data, replacement, {.mode = mode, .owner = owner, .staging = {}});

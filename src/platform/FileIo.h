@@ -6,12 +6,12 @@
 // CurrentFileSystem().
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/FileSystem.h"
 
 namespace tkx::platform {
 
@@ -143,8 +143,8 @@ int WriteWhole(int fd, const Content& content);
 // out and flush the whole file system once (SyncFileSystemOf) before any of them is renamed, and
 // may look for leftovers only once.
 struct ReplaceOptions {
-    std::optional<mode_t> mode;  // the new file's mode instead of the old file's
-    bool flush = true;           // fsync the temporary file
+    std::optional<FileMode> mode;  // the new file's mode instead of the old file's
+    bool flush = true;             // fsync the temporary file
     bool removeLeftovers = true;
     Owner owner = Owner::KeepOld;
     // A folder of its own for the temporary file (a batch's staging folder on the same file
@@ -176,7 +176,7 @@ int SyncFolderOf(const std::string& path);
 // is gone. NotDurable: the new content is in place, the folder flush failed. The old file is
 // replaced, not written into: another hard link to it keeps the old content.
 WriteResult WriteFileSafely(const std::string& path, const Content& data,
-                            std::optional<mode_t> mode = {}, Owner owner = Owner::KeepOld);
+                            std::optional<FileMode> mode = {}, Owner owner = Owner::KeepOld);
 
 // Flushes the whole file system that holds the folder to its medium (syncfs); 0 or an errno.
 int SyncFileSystemOf(const std::string& folder);

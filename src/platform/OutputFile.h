@@ -2,8 +2,6 @@
 // may be a symbolic link, a FIFO or a device as well as a regular file.
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
@@ -18,7 +16,7 @@ namespace tkx::platform {
 // or made takes `mode` when it is given, and never has wider rights meanwhile.
 // With Owner::OursOnly (a file that holds keys), a FIFO of another user is refused as well.
 WriteResult WriteOutputFile(const std::string& path, const Content& data,
-                            std::optional<mode_t> mode = {}, Owner owner = Owner::KeepOld);
+                            std::optional<FileMode> mode = {}, Owner owner = Owner::KeepOld);
 
 // Whether WriteOutputFile could write the path, touching nothing: a missing file needs a folder
 // that may be written, an existing one must be replaceable or written through.

@@ -1,13 +1,11 @@
 #include "platform/RegistryFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "config/AsciiCase.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
-#include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 
 namespace tkx::platform {
@@ -105,7 +103,7 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 int MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (MakeFolder(part, 0700) != 0 && errno != EEXIST) return errno;
         if (slash == std::string::npos) return 0;
     }
 }
@@ -219,11 +217,6 @@ edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& pr
 
 edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder) {
     return LoadSettingsFile(path, programFolder, programFolder);
-}
-
-edit::TParamWork LoadProgramSettings() {
-    const std::string programFolder = ProgramFolder();
-    return LoadSettingsFile(SettingsFilePath(), programFolder, DefaultSaveFolder(programFolder));
 }
 
 bool StoreSettingsFile(const std::string& path, const edit::TParamWork& settings) {

@@ -62,10 +62,6 @@ edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& pr
                                   const std::string& defaultSaveFolder);
 edit::TParamWork LoadSettingsFile(const std::string& path, const std::string& programFolder);
 
-// The settings of this user of this program: the user's settings file, with the program's folder
-// and the default save folder of this machine.
-edit::TParamWork LoadProgramSettings();
-
 // Every stored setting into the settings file, keeping what else it holds. False when it could
 // not be written; the old file then stays as it was.
 bool StoreSettingsFile(const std::string& path, const edit::TParamWork& settings);

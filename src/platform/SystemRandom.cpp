@@ -1,16 +1,14 @@
 #include "platform/SystemRandom.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 
 namespace tkx::platform {
 
 int ReadSystemRandom(std::span<unsigned char> out, GetRandomCall call) {
-    if (call == nullptr) call = &getrandom;
+    if (call == nullptr) call = SystemGenerator();
     std::size_t filled = 0;
     while (filled < out.size()) {
-        const ssize_t got = call(out.data() + filled, out.size() - filled, 0);
+        const std::ptrdiff_t got = call(out.data() + filled, out.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno != 0 ? errno : EIO;

@@ -1,17 +1,15 @@
 #include "platform/WriteJournal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/UserFolders.h"
 
-// The journal goes straight to the system, not through CurrentFileSystem(): it is no part of the
-// write it records, and a fault put in for that write must not reach it.
+// The journal goes straight to the system (RealFileSystem), not through CurrentFileSystem(): it is
+// no part of the write it records, and a fault put in for that write must not reach it.
 namespace tkx::platform {
 namespace {
 
@@ -19,19 +17,21 @@ namespace {
 void MakeFoldersOf(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
+        MakeFolder(path.substr(0, slash), 0700);
     }
 }
 
 // Opens the journal for appending without waiting for anything: a FIFO without a reader fails
 // at once, and only a regular file is kept open.
 int OpenJournal(const std::string& journal) {
-    const int fd =
-        ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    FileSystem& fs = RealFileSystem();
+    const int fd = fs.Open(
+        journal, open_flag::kWrite | open_flag::kAppend | open_flag::kCreate | open_flag::kNoWait,
+        0600);
     if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    FileStatus st;
+    if (fs.StatOpen(fd, st) != 0 || st.kind != FileKind::File) {
+        fs.Close(fd);
         return -1;
     }
     return fd;
@@ -60,11 +60,18 @@ std::string JournalField(const std::string& text) {
     return out;
 }
 
+// Counted from the epoch with the calendar of <chrono>, the same on every system.
 std::string JournalTime(std::time_t when) {
-    char time[32] = "";
-    struct tm utc {};
-    if (::gmtime_r(&when, &utc) != nullptr) std::strftime(time, sizeof time, "%FT%TZ", &utc);
-    return time;
+    using namespace std::chrono;
+    const sys_seconds at{seconds(when)};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32] = "";
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
+    return text;
 }
 
 std::string JournalPath() {
@@ -88,20 +95,21 @@ void AppendToJournal(const JournalEntry& entry, const std::string& journal) {
     MakeFoldersOf(journal);
     int fd = OpenJournal(journal);
     if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 &&
-        static_cast<std::size_t>(st.st_size) + line.size() > kJournalLimit && st.st_size > 0) {
-        ::close(fd);
-        if (::rename(journal.c_str(), (journal + ".1").c_str()) != 0) return;
+    FileSystem& fs = RealFileSystem();
+    FileStatus st;
+    if (fs.StatOpen(fd, st) == 0 &&
+        static_cast<std::size_t>(st.size) + line.size() > kJournalLimit && st.size > 0) {
+        fs.Close(fd);
+        if (fs.Rename(journal, journal + ".1") != 0) return;
         fd = OpenJournal(journal);
         if (fd < 0) return;
     }
     // One write of the whole line: with O_APPEND, lines of two windows never interleave.
     for (;;) {
-        const ssize_t n = ::write(fd, line.data(), line.size());
+        const std::ptrdiff_t n = fs.Write(fd, line.data(), line.size());
         if (n >= 0 || errno != EINTR) break;
     }
-    ::close(fd);
+    fs.Close(fd);
 }
 
 }  // namespace tkx::platform

@@ -25,7 +25,7 @@
 #include "edit/Validation.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
-#include "platform/RegistryFile.h"
+#include "platform/ProgramSettingsStore.h"
 #include "platform/WriteJournal.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/Fonts.h"

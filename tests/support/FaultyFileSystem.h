@@ -53,7 +53,7 @@ public:
         return found == counts_.end() ? 0 : found->second;
     }
 
-    int Open(const std::string& path, int flags, mode_t mode) override {
+    int Open(const std::string& path, int flags, platform::FileMode mode) override {
         if (Fail(Call::Open)) return -1;
         return real_.Open(path, flags, mode);
     }
@@ -65,16 +65,16 @@ public:
         if (Fail(Call::MakeTemporary)) return -1;
         return real_.MakeTemporary(pattern);
     }
-    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+    std::ptrdiff_t Read(int fd, void* buffer, std::size_t size) override {
         if (Fail(Call::Read)) return -1;
-        const ssize_t n = real_.Read(fd, buffer, size);
+        const std::ptrdiff_t n = real_.Read(fd, buffer, size);
         if (corrupting_ && n > 0) {
             corrupting_ = false;
             static_cast<char*>(buffer)[0] ^= 0x20;
         }
         return n;
     }
-    ssize_t Write(int fd, const void* data, std::size_t size) override {
+    std::ptrdiff_t Write(int fd, const void* data, std::size_t size) override {
         if (shortWritten_) return Refuse();
         if (Fail(Call::Write)) return -1;
         if (shortening_ && size > 1) {
@@ -84,10 +84,10 @@ public:
         }
         return real_.Write(fd, data, size);
     }
-    int ChangeMode(int fd, mode_t mode) override {
+    int ChangeMode(int fd, platform::FileMode mode) override {
         return Fail(Call::ChangeMode) ? -1 : real_.ChangeMode(fd, mode);
     }
-    int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+    int ChangeOwner(int fd, platform::UserId owner, platform::UserId group) override {
         return Fail(Call::ChangeOwner) ? -1 : real_.ChangeOwner(fd, owner, group);
     }
     int Sync(int fd) override { return Fail(Call::Sync) ? -1 : real_.Sync(fd); }
@@ -108,10 +108,10 @@ public:
     int Unlink(const std::string& path) override {
         return Fail(Call::Unlink) ? -1 : real_.Unlink(path);
     }
-    int Stat(const std::string& path, struct stat& result) override {
+    int Stat(const std::string& path, platform::FileStatus& result) override {
         return Fail(Call::Stat) ? -1 : real_.Stat(path, result);
     }
-    int StatOpen(int fd, struct stat& result) override {
+    int StatOpen(int fd, platform::FileStatus& result) override {
         return Fail(Call::StatOpen) ? -1 : real_.StatOpen(fd, result);
     }
     int Access(const std::string& path, int mode) override {

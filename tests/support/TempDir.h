@@ -3,16 +3,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace tkx::test {
 
 class TempDir {
 public:
+    // A fresh name in the system's temporary folder, open to its owner only.
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tkx40-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        namespace fs = std::filesystem;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path path = fs::temp_directory_path() /
+                                  ("tkx40-test-" + std::to_string(random() % 1000000000u));
+            std::error_code error;
+            if (!fs::create_directory(path, error) || error) continue;
+            fs::permissions(path, fs::perms::owner_all, error);
+            path_ = path.generic_string();
+        }
     }
     ~TempDir() {
         std::error_code ignored;

@@ -51,18 +51,21 @@ std::string LinkTarget(std::string path) {
     return path;
 }
 
-bool IsWrittenThrough(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+bool IsWrittenThrough(FileKind kind) {
+    return kind == FileKind::Fifo || kind == FileKind::CharacterDevice;
+}
 
 // Writes into an existing FIFO, device or stream as it is, without a rename.
 WriteResult WritePlainly(const std::string& path, const Content& data, bool stream) {
     FileSystem& fs = CurrentFileSystem();
-    const int fd = fs.Open(path, O_WRONLY | O_NOCTTY | (stream ? O_APPEND : 0), 0);
+    const int fd = fs.Open(
+        path, open_flag::kWrite | open_flag::kNoTerminal | (stream ? open_flag::kAppend : 0), 0);
     if (fd < 0) return {WriteStatus::Failed, errno};
     int error = 0;
-    struct stat st {};
+    FileStatus st;
     if (fs.StatOpen(fd, st) != 0) {
         error = errno;
-    } else if (!stream && !IsWrittenThrough(st.st_mode)) {
+    } else if (!stream && !IsWrittenThrough(st.kind)) {
         error = -1;  // another file took the name meanwhile
     } else {
         error = WriteWhole(fd, data);
@@ -75,7 +78,7 @@ WriteResult WritePlainly(const std::string& path, const Content& data, bool stre
 // What writing the path would do, before anything is written.
 enum class Way { Stream, Replace, Through, Refused };
 
-Way WayOf(const std::string& path, Owner owner, WriteResult& refusal, struct stat& st) {
+Way WayOf(const std::string& path, Owner owner, WriteResult& refusal, FileStatus& st) {
     if (IsStandardStream(path)) return Way::Stream;
     if (CurrentFileSystem().Stat(path, st) != 0) {
         // No file, or a link to none: the file is made where the link points.
@@ -85,22 +88,22 @@ Way WayOf(const std::string& path, Owner owner, WriteResult& refusal, struct sta
         }
         return Way::Replace;
     }
-    if (S_ISREG(st.st_mode)) return Way::Replace;
-    if (owner == Owner::OursOnly && S_ISFIFO(st.st_mode) && st.st_uid != ::geteuid()) {
+    if (st.kind == FileKind::File) return Way::Replace;
+    if (owner == Owner::OursOnly && st.kind == FileKind::Fifo && st.owner != EffectiveUser()) {
         refusal = {WriteStatus::NotReplaceable, EPERM, true};
         return Way::Refused;
     }
-    if (IsWrittenThrough(st.st_mode)) return Way::Through;
-    refusal = {WriteStatus::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : 0};
+    if (IsWrittenThrough(st.kind)) return Way::Through;
+    refusal = {WriteStatus::NotAFile, st.kind == FileKind::Folder ? EISDIR : 0};
     return Way::Refused;
 }
 
 }  // namespace
 
 WriteResult WriteOutputFile(const std::string& path, const Content& data,
-                            std::optional<mode_t> mode, Owner owner) {
+                            std::optional<FileMode> mode, Owner owner) {
     WriteResult refusal;
-    struct stat st {};
+    FileStatus st;
     switch (WayOf(path, owner, refusal, st)) {
         case Way::Stream:
             return WritePlainly(path, data, true);
@@ -116,7 +119,7 @@ WriteResult WriteOutputFile(const std::string& path, const Content& data,
 
 WriteResult CheckOutputFile(const std::string& path, Owner owner) {
     WriteResult refusal;
-    struct stat st {};
+    FileStatus st;
     switch (WayOf(path, owner, refusal, st)) {
         case Way::Stream:
         case Way::Through:
