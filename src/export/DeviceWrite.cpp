@@ -58,9 +58,9 @@ DeviceWriteResult HalfWrittenFailure(const std::string& path, DeviceFiles files)
 }
 
 int DiskRootError(const std::string& root) {
-    struct stat st {};
+    platform::FileStatus st;
     if (platform::CurrentFileSystem().Stat(root, st) != 0) return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    return st.kind == platform::FileKind::Folder ? 0 : ENOTDIR;
 }
 
 DeviceWriteResult WriteToDevice(const config::T_GK_OKM_Command& record, const std::string& root) {
