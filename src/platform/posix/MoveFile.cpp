@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/CandidateNames.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 
@@ -16,17 +17,6 @@ std::string BaseNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// The n-th name to try: the name itself, then a number before its extension.
-std::string Candidate(const std::string& name, int n) {
-    if (n == 1) return name;
-    const auto dot = name.rfind('.');
-    const std::string number = "." + std::to_string(n);
-    if (dot == std::string::npos || dot == 0) return name + number;
-    return name.substr(0, dot) + number + name.substr(dot);
-}
-
-constexpr int kMostNames = 1000;
 
 // rename() that never replaces: 0, or -1 with errno (EEXIST when the name is taken). Where the
 // file system cannot refuse a replacement itself, a look comes first.
@@ -54,8 +44,8 @@ MoveResult CopyThenRemove(const std::string& path, const std::string& folder) {
     const ReadResult file = ReadWholeFile(path);
     if (!file.ok()) return {false, {}, file.error != 0 ? file.error : EINVAL, false};
     const std::string name = BaseNameOf(path);
-    for (int n = 1; n <= kMostNames; ++n) {
-        const std::string target = folder + "/" + Candidate(name, n);
+    for (int n = 1; n <= kMostCandidateNames; ++n) {
+        const std::string target = folder + "/" + CandidateName(name, n);
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) continue;
         Replacement copy;
@@ -84,8 +74,8 @@ MoveResult CopyThenRemove(const std::string& path, const std::string& folder) {
 
 MoveResult MoveIntoFolder(const std::string& path, const std::string& folder) {
     const std::string name = BaseNameOf(path);
-    for (int n = 1; n <= kMostNames; ++n) {
-        const std::string target = folder + "/" + Candidate(name, n);
+    for (int n = 1; n <= kMostCandidateNames; ++n) {
+        const std::string target = folder + "/" + CandidateName(name, n);
         if (RenameNoReplace(path, target) == 0)
             return {true, target, SyncBoth(path, target), false};
         if (errno == EEXIST) continue;

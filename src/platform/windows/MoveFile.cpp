@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/CandidateNames.h"
 #include "platform/windows/WideText.h"
 
 namespace tkx::platform {
@@ -14,24 +15,13 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The n-th name to try: the name itself, then a number before its extension.
-std::string Candidate(const std::string& name, int n) {
-    if (n == 1) return name;
-    const auto dot = name.rfind('.');
-    const std::string number = "." + std::to_string(n);
-    if (dot == std::string::npos || dot == 0) return name + number;
-    return name.substr(0, dot) + number + name.substr(dot);
-}
-
-constexpr int kMostNames = 1000;
-
 }  // namespace
 
 MoveResult MoveIntoFolder(const std::string& path, const std::string& folder) {
     const std::string name = BaseNameOf(path);
     const std::wstring from = windows::WidePath(path);
-    for (int n = 1; n <= kMostNames; ++n) {
-        const std::string target = folder + "/" + Candidate(name, n);
+    for (int n = 1; n <= kMostCandidateNames; ++n) {
+        const std::string target = folder + "/" + CandidateName(name, n);
         if (::MoveFileExW(from.c_str(), windows::WidePath(target).c_str(),
                           MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
             return {true, target, 0, false};
