@@ -33,6 +33,8 @@ function(tkx_icon name context pngs_var)
 endfunction()
 
 tkx_icon(tkx40cfg apps icon_pngs)
+# Every size is installed, also those the program does not hold itself.
+add_custom_target(tkx40_app_icons ALL DEPENDS ${icon_pngs})
 # The window icon's sizes (those windows ask for, up to 64 pixels) go into the program as decoded
 # pixels, so that the window decodes no PNG at start-up.
 set(window_icon_pngs)
