@@ -19,14 +19,8 @@ namespace {
 
 using tkx::bench::RunProgram;
 using tkx::bench::ScratchFolder;
-using tkx::bench::WriteWhole;
 
 // An encrypted file's plain head: the signature line and the identifier; the rest is not read.
-std::string EncryptedHead(int number) {
-    std::string id = std::to_string(100000000000 + number);
-    return "TKX40kHz-GPRS\r\nTKX40CRY01" + id + std::string(200, '\x5a');
-}
-
 // Our command line and its floor side by side; a failure of either spoils the figures.
 void Compare(benchmark::State& state, const std::vector<std::string>& ours,
              const std::vector<std::string>& floor, int pairs) {
@@ -38,10 +32,9 @@ void Compare(benchmark::State& state, const std::vector<std::string>& ours,
 }
 
 void IdOfEncryptedFile(benchmark::State& state) {
-    const std::string file = ScratchFolder() + "/one.cry";
-    WriteWhole(file, EncryptedHead(7));
+    // A whole encrypted file as the program writes it.
+    const std::string file = tkx::bench::ConfigurationFolder(4) + "/f0.cry";
     Compare(state, {TKX40CTL_PATH, "id", file}, {FLOOR_HEAD_PATH, file}, 41);
-    std::filesystem::remove(file);
 }
 
 void ListOfAFolder(benchmark::State& state) {

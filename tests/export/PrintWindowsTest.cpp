@@ -98,15 +98,23 @@ TEST_F(PrintWindows, PageButtonsFollowTheCurrentPage) {
     EXPECT_EQ(Read(window).pageText, "Page 1 from 2 ");
 }
 
-TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
-    ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
-    AttachCommands(window, MachineDisks(), test::PrintModule());
+// "Печать" clicked in the shown window, the one error window answered: its texts, a line each
+// (empty when not exactly one window came).
+std::string ErrorWindowOfPrint(ui::MainWindow& window) {
     window.show();
     ModalAnswers answers({ModalAnswers::Press("continueButton")});
     window.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
-    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen().size(), 1u);
     std::string texts;
+    if (answers.seen().size() != 1u) return texts;
     for (const std::string& text : answers.seen()[0].texts) texts += text + "\n";
+    return texts;
+}
+
+TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
+    ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
+    AttachCommands(window, MachineDisks(), test::PrintModule());
+    const std::string texts = ErrorWindowOfPrint(window);
     EXPECT_NE(texts.find("нет принтера по умолчанию"), std::string::npos) << texts;
     EXPECT_NE(texts.find("повторите печать"), std::string::npos) << texts;
     EXPECT_TRUE(window.isVisible());
@@ -117,12 +125,7 @@ TEST_F(PrintWindows, PrintWithoutPrinterShowsTheErrorWindowAndGoesOn) {
 TEST_F(PrintWindows, PrintWithoutTheModuleShowsTheErrorWindowAndGoesOn) {
     ui::MainWindow window({QString::fromUtf8(TKX40_FIXTURES "/sample.ini")});
     AttachCommands(window);
-    window.show();
-    ModalAnswers answers({ModalAnswers::Press("continueButton")});
-    window.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
-    ASSERT_EQ(answers.seen().size(), 1u);
-    std::string texts;
-    for (const std::string& text : answers.seen()[0].texts) texts += text + "\n";
+    const std::string texts = ErrorWindowOfPrint(window);
     EXPECT_NE(texts.find("не загружается модуль печати"), std::string::npos) << texts;
     EXPECT_NE(texts.find("tkx40print.so"), std::string::npos) << texts;
     EXPECT_TRUE(window.isVisible());
