@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/ConfigWriter.h"
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "edit/SaveMessages.h"
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 #include "export/LogicalDiskForm.h"
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"

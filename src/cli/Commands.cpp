@@ -30,7 +30,7 @@
 #include "edit/OpenEncrypted.h"
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"

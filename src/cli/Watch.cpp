@@ -31,7 +31,7 @@
 #include "edit/ListIdentifier.h"
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 #include "platform/DiskIdentity.h"
 #include "platform/FileIo.h"
 #include "platform/MoveFile.h"

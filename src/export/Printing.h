@@ -7,8 +7,8 @@
 #include <string>
 
 #include "config/Command.h"
-#include "export/FormPrint.h"
-#include "export/SheetPages.h"
+#include "sheet/FormPrint.h"
+#include "sheet/SheetPages.h"
 
 class QPageLayout;
 class QPagedPaintDevice;

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <vector>
 
-#include "export/SheetPages.h"
+#include "sheet/SheetPages.h"
 
 class QPagedPaintDevice;
 class QPainter;

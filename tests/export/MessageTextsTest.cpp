@@ -16,7 +16,7 @@
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
 #include "edit/Validation.h"
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 #include "export/Printing.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "export/Commands.h"
-#include "export/FormPrint.h"
+#include "sheet/FormPrint.h"
 #include "export/PreviewWindow.h"
 #include "export/Printing.h"
 #include "support/Fixtures.h"

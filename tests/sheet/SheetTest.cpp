@@ -6,9 +6,9 @@
 #include <set>
 
 #include "config/Cp1251.h"
-#include "export/FormPrint.h"
-#include "export/SheetFill.h"
-#include "export/SheetPages.h"
+#include "sheet/FormPrint.h"
+#include "sheet/SheetFill.h"
+#include "sheet/SheetPages.h"
 #include "support/Fixtures.h"
 
 namespace tkx::exporting {

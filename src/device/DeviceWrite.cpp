@@ -1,4 +1,4 @@
-#include "export/DeviceWrite.h"
+#include "device/DeviceWrite.h"
 
 #include <cerrno>
 

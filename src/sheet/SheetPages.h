@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/Command.h"
-#include "export/FormPrint.h"
+#include "sheet/FormPrint.h"
 
 namespace tkx::exporting {
 

@@ -1,8 +1,8 @@
-#include "export/SheetPages.h"
+#include "sheet/SheetPages.h"
 
 #include <cmath>
 
-#include "export/SheetFill.h"
+#include "sheet/SheetFill.h"
 
 namespace tkx::exporting {
 namespace {

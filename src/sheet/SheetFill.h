@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/Command.h"
-#include "export/FormPrint.h"
+#include "sheet/FormPrint.h"
 
 namespace tkx::exporting {
 

@@ -1,4 +1,4 @@
-#include "export/SheetFill.h"
+#include "sheet/SheetFill.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "export/FormPrint.h"
+#include "sheet/FormPrint.h"
 
 #include <utility>
 
