@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "edit/SaveMessages.h"
 #include "device/DeviceWrite.h"
+#include "edit/SaveMessages.h"
 #include "export/LogicalDiskForm.h"
 #include "export/SettingsDialog.h"
 #include "export/SheetRender.h"

@@ -1,7 +1,7 @@
 #include "export/ToDevice.h"
 
-#include "edit/ListIdentifier.h"
 #include "device/DeviceWrite.h"
+#include "edit/ListIdentifier.h"
 #include "platform/WriteJournal.h"
 #include "toolkit/Windows.h"
 #include "ui/MessageWindows.h"

@@ -11,12 +11,12 @@
 #include <set>
 
 #include "config/Decipher.h"
+#include "device/DeviceWrite.h"
 #include "edit/KeyGeneration.h"
 #include "edit/OpenEncrypted.h"
 #include "edit/Reset.h"
 #include "edit/SaveMessages.h"
 #include "edit/Validation.h"
-#include "device/DeviceWrite.h"
 #include "export/Printing.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"

@@ -14,9 +14,9 @@
 #include <cstdlib>
 
 #include "export/Commands.h"
-#include "sheet/FormPrint.h"
 #include "export/PreviewWindow.h"
 #include "export/Printing.h"
+#include "sheet/FormPrint.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/PrintModule.h"
