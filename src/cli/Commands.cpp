@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "cli/ConfigurationFile.h"
 #include "cli/Escape.h"
@@ -16,10 +20,12 @@
 #include "cli/KeySource.h"
 #include "cli/Provision.h"
 #include "cli/SheetOutput.h"
+#include "cli/StandardStream.h"
 #include "cli/Watch.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
+#include "config/Lexer.h"
 #include "config/Cp1251.h"
 #include "config/Decipher.h"
 #include "config/Encipher.h"
@@ -139,7 +145,7 @@ int Encrypt(const Arguments& args, Streams io) {
     const config::EncipherResult file = config::Encipher(text, key->prepared, identifier, options);
     switch (file.code) {
         case config::EncipherCode::Ok:
-            return WriteOutput(*out, file.file, io);
+            return WriteOneOutput(*out, file.file, io);
         case config::EncipherCode::BadFiller: {
             const int smallest = config::SmallestFiller(text.size());
             io.err << "tkx40ctl: --filler " << *options.filler
@@ -159,7 +165,19 @@ int Id(const Arguments& args, Streams io) {
     if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
     std::string identifier;
-    if (config::HasEncryptedExtension(path)) {
+    if (IsStandardStream(path)) {
+        // Told by its content, as any standard input is.
+        InputFile input = ReadConfigurationInput(path);
+        if (!input.read.ok()) return CannotRead(path, input.read, io);
+        if (input.encrypted) {
+            identifier = config::IdentifierOf(input.read.data).value_or("");
+        } else {
+            T_GK_OKM_Command record;
+            config::TLexPipe lexer;
+            config::ReadConfiguration(lexer, std::move(input.read.data), record);
+            identifier = record.At(config::Item::Identifier).Text[0];
+        }
+    } else if (config::HasEncryptedExtension(path)) {
         const platform::ReadResult head =
             platform::ReadFileStart(path, config::kIdentifierReadLimit);
         if (!head.ok()) return CannotRead(path, head, io);
@@ -303,7 +321,7 @@ int Print(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: " << sheet.message << "\n";
         return ExitUsageOrIo;
     }
-    return pdf ? WriteOutput(*pdf, sheet.pdf, io) : ExitOk;
+    return pdf ? WriteOneOutput(*pdf, sheet.pdf, io) : ExitOk;
 }
 
 // The options, described once for the help, the manual page and the completion.
@@ -323,8 +341,13 @@ const OptionSpec kDisk{"--disk", true, "ROOT",
                        "the root folder of the device's disk (any folder will do)",
                        Completes::Disk};
 const OptionSpec kPdf{"--pdf", true, "OUT",
-                      "write the sheet as the PDF file OUT instead of printing it",
+                      "write the sheet as the PDF file OUT instead of printing it (- writes it "
+                      "to standard output)",
                       Completes::File};
+const OptionSpec kEncryptOut{"-o", true, "OUT",
+                             "the encrypted file to write (- writes it to standard output); OUT "
+                             "is complete or untouched",
+                             Completes::File};
 
 }  // namespace
 
@@ -353,7 +376,7 @@ const std::vector<Command>& Commands() {
         {"encrypt",
          "FILE --key KEY -o OUT [--id ID] [--filler N]",
          "write the configuration as an encrypted file",
-         {kKey, kKeyFile, kOut, kId, kFiller},
+         {kKey, kKeyFile, kEncryptOut, kId, kFiller},
          Encrypt},
         {"id", "FILE", "print the device identifier", {}, Id},
         {"list",
@@ -416,62 +439,190 @@ const std::vector<Command>& Commands() {
 
 namespace {
 
-constexpr std::size_t kHelpWidth = 79;
+// The fewest columns help is wrapped to, however narrow the terminal says it is.
+constexpr std::size_t kNarrowestHelp = 40;
+constexpr std::size_t kDefaultColumns = 80;
 
-// Paragraphs broken into lines of at most `width` characters (UTF-8 characters counted) at
-// blanks; a word longer than the width stands alone.
-std::string Wrapped(const std::string& text, std::size_t width) {
-    const auto characters = [](const std::string& s) {
-        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
-    };
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The words of a paragraph: split at blanks outside brackets.
+std::vector<std::string> Words(const std::string& paragraph) {
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    for (const char c : paragraph) {
+        if (c == '[') ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (c == ' ' && depth == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The words of the synopsis that stand outside brackets.
+std::vector<std::string> UnbracketedWords(const std::string& synopsis) {
+    std::vector<std::string> words;
+    for (const std::string& word : Words(synopsis)) {
+        if (word.front() != '[') words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string Wrapped(const std::string& text, std::size_t columns, std::size_t first,
+                    std::size_t rest) {
+    const std::size_t width = std::max(columns, kNarrowestHelp) - 1;
     std::string out;
-    std::string line;
     std::size_t start = 0;
+    std::size_t indent = first;
     while (start <= text.size()) {
         const std::size_t newline = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, newline - start);
-        line.clear();
-        std::size_t at = 0;
-        while (at < paragraph.size()) {
-            const std::size_t blank = std::min(paragraph.find(' ', at), paragraph.size());
-            const std::string word = paragraph.substr(at, blank - at);
-            if (!line.empty() && characters(line) + 1 + characters(word) > width) {
+        std::string line(indent, ' ');
+        bool empty = true;
+        for (const std::string& word : Words(text.substr(start, newline - start))) {
+            if (!empty && Characters(line) + 1 + Characters(word) > width) {
                 out += line + "\n";
-                line.clear();
+                line.assign(rest, ' ');
+                empty = true;
             }
-            line += (line.empty() ? "" : " ") + word;
-            at = blank + 1;
+            line += (empty ? "" : " ") + word;
+            empty = false;
         }
-        out += line + "\n";
+        out += (empty ? std::string() : line) + "\n";
+        indent = rest;
         start = newline + 1;
     }
     return out;
 }
 
-}  // namespace
+std::size_t HelpColumns() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(columns, &end, 10);
+        if (end != columns && *end == '\0' && value > 0 && value < 10000) return value;
+    }
+    return kDefaultColumns;
+}
 
-void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: tkx40ctl " << command.name << (command.synopsis.empty() ? "" : " ")
-        << command.synopsis << "\n"
-        << command.summary << "\n";
-    if (!command.details.empty()) out << "\n" << Wrapped(command.details, kHelpWidth);
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+std::vector<Positional> PositionalArguments(const Command& command) {
+    std::vector<Positional> arguments;
+    for (std::string word : Words(command.synopsis)) {
+        if (word.front() == '[') word = word.substr(1, word.size() - 2);
+        if (word.empty() || word.front() == '-') break;
+        if (word == "TABLE") {
+            arguments.push_back({Positional::Table, word});
+        } else if (word == "FOLDER") {
+            arguments.push_back({Positional::Folder, word});
+        } else if (word.find('=') != std::string::npos) {
+            arguments.push_back({Positional::Assignments, word});
+        } else {
+            arguments.push_back({Positional::Input, word});
+        }
+    }
+    return arguments;
+}
+
+bool IsRequired(const Command& command, const OptionSpec& option) {
+    if (!option.group.empty()) return false;
+    const std::vector<std::string> words = UnbracketedWords(command.synopsis);
+    return std::find(words.begin(), words.end(), option.name) != words.end();
+}
+
+bool IsKeyOption(const OptionSpec& option) {
+    return option.group.starts_with("key") && option.completes == Completes::Nothing;
+}
+
+int RunCommand(const Command& command, const Arguments& args, Streams io) {
+    if (const auto twice = StandardInputNamedTwice(command, args)) {
+        io.err << "tkx40ctl: " << *twice << "\n";
+        return ExitUsageOrIo;
+    }
+    return command.run(args, io);
+}
+
+void PrintUsage(std::ostream& out, std::size_t columns) {
+    out << "Usage: tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n\n"
+        << Wrapped("The command-line companion of the TKX40-GPRS configurator: reads, checks and "
+                   "writes device configurations without a window.",
+                   columns)
+        << "\nCommands:\n";
+    for (const auto& command : Commands()) {
+        out << Wrapped(command.name + (command.synopsis.empty() ? "" : " ") + command.synopsis,
+                       columns, 2, 6 + command.name.size())
+            << Wrapped(command.summary, columns, 6, 6);
+    }
+    out << "\n"
+           "  --help          show this help\n"
+           "  --version       show the version\n"
+           "  COMMAND --help  show the usage of a command (also: help COMMAND)\n"
+           "\n"
+        << Wrapped("A FILE of - is standard input (an encrypted file is told from a configuration "
+                   "text by its first line), and -o - is standard output.",
+                   columns)
+        << "\n"
+        << Wrapped("A key can also come from --key-file PATH (its first line), from standard input "
+                   "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and "
+                   "the shell history.",
+                   columns)
+        << "\n"
+        << Wrapped("Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
+                   "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
+                   "signature, wrong size, wrong key.",
+                   columns);
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t columns) {
+    out << Wrapped("Usage: tkx40ctl " + command.name + (command.synopsis.empty() ? "" : " ") +
+                       command.synopsis,
+                   columns, 0, 17 + command.name.size())
+        << Wrapped(command.summary, columns);
+    if (!command.details.empty()) out << "\n" << Wrapped(command.details, columns);
     out << "\nOptions:\n";
     std::vector<std::pair<std::string, std::string>> lines;
     for (const OptionSpec& option : command.options) {
         lines.emplace_back(option.name + (option.value.empty() ? "" : " " + option.value),
-                           option.text);
+                           (IsRequired(command, option) ? "(required) " : "") + option.text);
     }
     lines.emplace_back("-h, --help", "show this help");
     std::size_t width = 0;
     for (const auto& line : lines) width = std::max(width, line.first.size());
+    // The texts stand in a column of their own while it leaves them room, else under their terms.
+    const std::size_t column = 2 + width + 2;
+    const bool beside = column + 30 <= std::max(columns, kNarrowestHelp);
     for (const auto& [term, text] : lines) {
-        out << "  " << term << std::string(width - term.size() + 2, ' ') << text << "\n";
+        if (beside) {
+            std::string wrapped = Wrapped(text, columns, column, column);
+            wrapped.replace(0, column, "  " + term + std::string(column - 2 - term.size(), ' '));
+            out << wrapped;
+        } else {
+            out << "  " << term << "\n" << Wrapped(text, columns, 8, 8);
+        }
     }
     if (HasKeyOption(command)) {
-        out << "\nWithout a key option the key is taken from the environment variable "
-            << kKeyVariable << ".\n";
+        out << "\n"
+            << Wrapped(std::string("Without a key option the key is taken from the environment "
+                                   "variable ") +
+                           kKeyVariable + ".",
+                       columns);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "cli/ConfigurationFile.h"
 
 #include "cli/ExitCode.h"
+#include "cli/StandardStream.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/Cp1251.h"
@@ -54,7 +55,7 @@ std::optional<KeyOption> KeyReader::Get(const std::string& path) {
 std::optional<KeyOption> KeyReader::Read(const std::string& path) {
     const KeyText key = ReadKeyText(args_, names_);
     if (!key.given) {
-        io_.err << "tkx40ctl: " << path << " is an encrypted configuration file: give "
+        io_.err << "tkx40ctl: " << InputName(path) << " is an encrypted configuration file: give "
                 << names_.key << " KEY, " << names_.keyFile << " PATH, " << names_.key << " - or "
                 << kKeyVariable << "\n";
         return std::nullopt;
@@ -71,14 +72,25 @@ std::optional<KeyOption> KeyReader::Read(const std::string& path) {
 }
 
 int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io) {
-    io.err << "tkx40ctl: cannot read " << path << ": " << platform::ReadFailureText(file) << "\n";
+    io.err << "tkx40ctl: cannot read " << InputName(path) << ": " << platform::ReadFailureText(file)
+           << "\n";
     return ExitUsageOrIo;
 }
 
 int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std::string& text) {
-    const platform::ReadResult file = platform::ReadFileStart(path, config::kEncryptedReadLimit);
+    platform::ReadResult file = IsStandardStream(path)
+                                    ? ReadStandardInput()
+                                    : platform::ReadFileStart(path, config::kEncryptedReadLimit);
     if (!file.ok()) return CannotRead(path, file, io);
-    config::DecipherResult result = config::DecipherBytes(file.data, key.prepared);
+    if (file.data.size() > config::kEncryptedReadLimit) {
+        file.data.resize(config::kEncryptedReadLimit);
+    }
+    return DecipherRead(path, file.data, key, io, text);
+}
+
+int DecipherRead(const std::string& path, const std::string& bytes, const KeyOption& key,
+                 Streams io, std::string& text) {
+    config::DecipherResult result = config::DecipherBytes(bytes, key.prepared);
     switch (result.code) {
         case config::DecipherCode::Ok:
             text = std::move(result.text);
@@ -92,7 +104,7 @@ int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std:
                                                                      : ExitBadSize;
         }
         case config::DecipherCode::BadCrc:
-            io.err << "tkx40ctl: " << path
+            io.err << "tkx40ctl: " << InputName(path)
                    << ": the key is wrong or the file is damaged (the check sum does not match)\n";
             return ExitWrongKey;
         case config::DecipherCode::ShortKey:
@@ -109,23 +121,33 @@ int ExactlyOneFile(const Arguments& args, Streams io) {
 }
 
 int LoadConfigurationFile(const std::string& path, Streams io, T_GK_OKM_Command& record,
-                          KeyReader& keys) {
+                          KeyReader& keys, bool* encrypted) {
     record = T_GK_OKM_Command{};
-    config::TLexPipe lexer;
-    if (config::HasEncryptedExtension(path)) {
-        const std::optional<KeyOption> key = keys.Get(path);
+    // A named encrypted file asks for its key before it is read; standard input is known to be
+    // encrypted only once it has been read.
+    std::optional<KeyOption> key;
+    if (!IsStandardStream(path) && config::HasEncryptedExtension(path)) {
+        key = keys.Get(path);
         if (!key) return ExitUsageOrIo;
-        std::string text;
-        if (const int code = DecipherFile(path, *key, io, text); code != ExitOk) return code;
-        lexer.Load(std::move(text));
-        record.ResetToDefaults();
-        config::Parse(lexer, record);
-        edit::FillInFileKey(record, key->typed);
+    }
+    InputFile input = ReadConfigurationInput(path);
+    if (!input.read.ok()) return CannotRead(path, input.read, io);
+    if (encrypted != nullptr) *encrypted = input.encrypted;
+    config::TLexPipe lexer;
+    if (!input.encrypted) {
+        config::ReadConfiguration(lexer, std::move(input.read.data), record);
         return ExitOk;
     }
-    platform::ReadResult file = platform::ReadWholeFile(path);
-    if (!file.ok()) return CannotRead(path, file, io);
-    config::ReadConfiguration(lexer, std::move(file.data), record);
+    if (!key) key = keys.Get(path);
+    if (!key) return ExitUsageOrIo;
+    std::string text;
+    if (const int code = DecipherRead(path, input.read.data, *key, io, text); code != ExitOk) {
+        return code;
+    }
+    lexer.Load(std::move(text));
+    record.ResetToDefaults();
+    config::Parse(lexer, record);
+    edit::FillInFileKey(record, key->typed);
     return ExitOk;
 }
 
@@ -143,6 +165,13 @@ int LoadConfiguration(const Arguments& args, Streams io, T_GK_OKM_Command& recor
 // "PATH: REASON", as the C library's own messages put it.
 void SystemReason(const std::string& path, int error, Streams io) {
     if (error != 0) io.err << "tkx40ctl: " << path << ": " << platform::ErrorText(error) << "\n";
+}
+
+int WriteOneOutput(const std::string& path, const std::string& data, Streams io,
+                   platform::Owner owner) {
+    if (!IsStandardStream(path)) return WriteOutput(path, data, io, std::nullopt, owner);
+    io.out << data;
+    return ExitOk;
 }
 
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
@@ -185,7 +214,7 @@ int CannotWrite(const std::string& path, const platform::WriteResult& written, S
 
 int Emit(const Arguments& args, const std::string& data, Streams io) {
     const auto out = args.Value("-o");
-    if (!out) {
+    if (!out || IsStandardStream(*out)) {
         io.out << data;
         return ExitOk;
     }
@@ -243,9 +272,9 @@ const OptionSpec kKeyFile{"--key-file",    true,
                           "PATH",          "read the key from the first line of the file PATH",
                           Completes::File, "key"};
 const OptionSpec kOut{"-o", true, "OUT",
-                      "write to the file OUT instead of standard output; OUT is complete or "
-                      "untouched, and refused when another user owns it and it would hold keys "
-                      "in plain",
+                      "write to the file OUT instead of standard output (- is standard output); "
+                      "OUT is complete or untouched, and refused when another user owns it and "
+                      "it would hold keys in plain",
                       Completes::File};
 
 }  // namespace tkx::cli

@@ -7,6 +7,7 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
+#include "cli/StandardStream.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
 #include "edit/NamedFields.h"
@@ -96,9 +97,19 @@ int Set(const Arguments& args, Streams io) {
     const auto assignments =
         ReadAssignments({args.positional.begin() + 1, args.positional.end()}, io);
     if (!assignments) return ExitUsageOrIo;
+    const std::string out = args.Value(kSetOut.name).value_or(path);
+    if (IsStandardStream(path) && !args.Has(kSetOut.name)) {
+        io.err << "tkx40ctl: set - reads standard input, which cannot be written in place: give "
+                  "-o OUT (-o - writes standard output)\n";
+        return ExitUsageOrIo;
+    }
     KeyReader keys(args, io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfigurationFile(path, io, record, keys); code != ExitOk) return code;
+    bool wasEncrypted = false;
+    if (const int code = LoadConfigurationFile(path, io, record, keys, &wasEncrypted);
+        code != ExitOk) {
+        return code;
+    }
     edit::FieldTexts fields = OpenedFields(record);
     const std::vector<edit::TypingProblem> problems = edit::TypeValues(*assignments, fields);
     if (!problems.empty()) {
@@ -115,15 +126,18 @@ int Set(const Arguments& args, Streams io) {
     edit::ValidateAll(record, view);
     if (view.shown()) return ExitProblem;
 
-    const std::string out = args.Value(kSetOut.name).value_or(path);
+    // Standard output has no name: it takes the form the configuration came in.
+    const bool encrypt =
+        IsStandardStream(out) ? wasEncrypted : config::HasEncryptedExtension(out);
     std::optional<KeyOption> key;
-    if (config::HasEncryptedExtension(out)) {
+    if (encrypt) {
         key = keys.Get(out);
         if (!key) return ExitUsageOrIo;
     }
     const FileContent content = ConfigurationFileContent(record, key ? &*key : nullptr);
     if (content.code != config::EncipherCode::Ok) return CannotEncipher(content, io);
     // A plain configuration holds its keys readably.
+    if (IsStandardStream(out)) return WriteOneOutput(out, content.data, io);
     return WriteOutput(out, content.data, io, std::nullopt,
                        key ? platform::Owner::KeepOld : platform::Owner::OursOnly);
 }
@@ -131,10 +145,6 @@ int Set(const Arguments& args, Streams io) {
 int Diff(const Arguments& args, Streams io) {
     if (args.positional.size() != 2) {
         io.err << "tkx40ctl: diff takes two files, A and B\n";
-        return ExitUsageOrIo;
-    }
-    if (args.Value(kKeyA.name) == "-" && args.Value(kKeyB.name) == "-") {
-        io.err << "tkx40ctl: only one key can come from standard input\n";
         return ExitUsageOrIo;
     }
     const std::string& pathA = args.positional[0];
@@ -176,8 +186,9 @@ int Diff(const Arguments& args, Streams io) {
 
 const OptionSpec kSetOut{"-o", true, "OUT",
                          "write the changed configuration to OUT instead of FILE; an OUT ending "
-                         "in .cry is encrypted with the key; a plain OUT (or FILE) that another "
-                         "user owns is refused, as it holds keys",
+                         "in .cry is encrypted with the key, and - (standard output) takes the "
+                         "form of FILE; a plain OUT (or FILE) that another user owns is refused, "
+                         "as it holds keys",
                          Completes::File};
 const OptionSpec kKeyA{"--key-a",
                        true,

@@ -18,6 +18,7 @@
 #include "cli/ConfigurationFile.h"
 #include "cli/Csv.h"
 #include "cli/ExitCode.h"
+#include "cli/StandardStream.h"
 #include "config/ConfigWriter.h"
 #include "config/Cp1251.h"
 #include "config/Decipher.h"
@@ -51,7 +52,7 @@ constexpr mode_t kManifestMode = 0600;
 const OptionSpec kTemplate{"--template", true, "FILE",
                            "the configuration every row starts from, as the window would show it "
                            "after opening FILE (plain, or .cry opened with the key options)",
-                           Completes::File};
+                           Completes::InputFile};
 const OptionSpec kOutFolder{"--out", true, "FOLDER",
                             "write the configuration files into FOLDER, which is made when missing",
                             Completes::File};
@@ -474,6 +475,12 @@ struct TableFile {
 
 TableFile OpenTable(const std::string& path) {
     TableFile table;
+    // Standard input is read as a stream, capped as a file is.
+    if (IsStandardStream(path)) {
+        table.fd = platform::OwnedFd(::dup(STDIN_FILENO));
+        if (table.fd.get() < 0) table.why = platform::ErrorText(errno);
+        return table;
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         table.error = errno;
@@ -512,6 +519,7 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         return ExitUsageOrIo;
     }
     const std::string& tablePath = args.positional[0];
+    const std::string tableName = InputName(tablePath);
     std::error_code folderError;
     if (std::filesystem::exists(*folder, folderError) &&
         !std::filesystem::is_directory(*folder, folderError)) {
@@ -524,7 +532,7 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
 
     const TableFile table = OpenTable(tablePath);
     if (table.fd.get() < 0) {
-        io.err << "tkx40ctl: cannot read " << tablePath << ": " << table.why << "\n";
+        io.err << "tkx40ctl: cannot read " << tableName << ": " << table.why << "\n";
         return ExitUsageOrIo;
     }
     // The table is read a piece at a time, never more than its cap.
@@ -541,15 +549,15 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     // Why the table stopped being read, if it did before its end; 0 when it was read whole.
     auto tableFailed = [&]() -> bool {
         if (reader.readError() != 0) {
-            io.err << "tkx40ctl: cannot read " << tablePath << ": "
+            io.err << "tkx40ctl: cannot read " << tableName << ": "
                    << (reader.readError() == EFBIG ? TableTooLarge()
                                                    : platform::ErrorText(reader.readError()))
                    << "\n";
         } else if (reader.notUtf8()) {
-            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine()
+            io.err << "tkx40ctl: " << tableName << ": line " << reader.errorLine()
                    << " is not UTF-8 text; save the table as CSV in UTF-8\n";
         } else if (!reader.error().empty()) {
-            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine() << ": "
+            io.err << "tkx40ctl: " << tableName << ": line " << reader.errorLine() << ": "
                    << reader.error() << "\n";
         } else {
             return false;
@@ -559,13 +567,13 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     CsvRecord headerRecord;
     if (!reader.Next(headerRecord)) {
         if (tableFailed()) return ExitUsageOrIo;
-        io.err << "tkx40ctl: " << tablePath << " has no header row of field names\n";
+        io.err << "tkx40ctl: " << tableName << " has no header row of field names\n";
         return ExitUsageOrIo;
     }
 
     BatchBase base;
     base.encrypt = args.Has("--encrypt");
-    std::optional<TableHeader> header = ReadTableHeader(headerRecord, tablePath, io);
+    std::optional<TableHeader> header = ReadTableHeader(headerRecord, tableName, io);
     if (!header) return ExitUsageOrIo;
     base.header = std::move(*header);
     KeyReader keys(args, io);
