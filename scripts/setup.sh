@@ -13,8 +13,9 @@ TKX40_PACKAGES=(
   poppler-utils
 )
 # Only for the tests (./test): a virtual X display and the accessibility bus (AT-SPI) with its
-# Python client, to drive the window as a screen reader does.
-TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
+# Python client, to drive the window as a screen reader does; bash-completion, which the
+# completion of tkx40ctl is tried in.
+TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi bash-completion)
 # Only for the Windows build (scripts/windows/): the MinGW-w64 cross compiler, what fetching and
 # unpacking Debian's qt6-base source needs, and the host Qt tools that the Windows Qt uses.
 TKX40_WINDOWS_PACKAGES=(

@@ -14,6 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "config/Version.h"
+#include "edit/NamedFields.h"
 
 namespace {
 
@@ -183,6 +184,9 @@ std::string CtlPage() {
             ".br\n"
             ".B tkx40ctl \\-\\-help\n"
             ".br\n"
+            ".B tkx40ctl help\n"
+            ".I COMMAND\n"
+            ".br\n"
             ".B tkx40ctl \\-\\-version\n"
             ".SH DESCRIPTION\n"
             ".B tkx40ctl\n"
@@ -197,6 +201,28 @@ std::string CtlPage() {
             ".B .cry\n"
             "(any letter case) is an encrypted configuration file, opened with its key; any other "
             "file is a configuration text (Windows\\-1251).\n"
+            "A\n"
+            ".I FILE\n"
+            "(or\n"
+            ".IR TABLE )\n"
+            "given as\n"
+            ".B \\-\n"
+            "is standard input, which has no name: it is an encrypted configuration file when it "
+            "starts with the signature line\n"
+            ".B TKX40kHz\\-GPRS\n"
+            "(as any encrypted file does), and a configuration text otherwise; it is read up to "
+            "the size a file may have.\n"
+            "Standard input can be read only once: a command line that names it twice (for "
+            "instance\n"
+            ".B diff \\- \\-\n"
+            "or\n"
+            ".I FILE\n"
+            "and\n"
+            ".B \\-\\-key \\-\n"
+            "both) is a usage error.\n"
+            "An output file given as\n"
+            ".B \\-\n"
+            "is standard output.\n"
             "Messages go to standard error as UTF\\-8.\n"
             ".SH COMMANDS\n";
     for (const Command& command : Commands()) {
@@ -207,7 +233,10 @@ std::string CtlPage() {
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {
-            page << ".TP\n" << OptionTerm(option) << "\n" << Sentence(option.text) << "\n";
+            page << ".TP\n"
+                 << OptionTerm(option) << "\n"
+                 << (tkx::cli::IsRequired(command, option) ? "Required. " : "")
+                 << Sentence(option.text) << "\n";
         }
         page << ".RE\n";
     }
@@ -219,7 +248,12 @@ std::string CtlPage() {
             ".B \\-\\-help\n"
             "or\n"
             ".B \\-h\n"
-            "shows that command's usage, a line per option, and exits.\n"
+            "shows that command's usage, a line per option, and exits; so does\n"
+            ".B tkx40ctl help\n"
+            ".IR COMMAND .\n"
+            "Help is wrapped to the width of the terminal, or to\n"
+            ".B COLUMNS\n"
+            "when standard output is no terminal and the variable is set, else to 80 columns.\n"
             ".TP\n"
             ".B \\-\\-version\n"
             "Show the version and exit.\n"
@@ -255,6 +289,9 @@ std::string CtlPage() {
             ".B \\-\\-key\\-file\n"
             "is given.\n"
             ".TP\n"
+            ".B COLUMNS\n"
+            "The width help is wrapped to when standard output is no terminal.\n"
+            ".TP\n"
             ".B XDG_CONFIG_HOME\n"
             "The folder of the program settings (default\n"
             ".IR ~/.config ).\n"
@@ -280,11 +317,30 @@ std::string CtlPage() {
             ".fi\n"
             ".RE\n"
             ".PP\n"
-            "Print the configuration text an encrypted file carries:\n"
+            "Print the configuration text an encrypted file carries, its key in the first line of "
+            "a file of the user's own:\n"
             ".PP\n"
             ".RS\n"
             ".nf\n"
-            "tkx40ctl decrypt config.cry \\-\\-key KEY\n"
+            "tkx40ctl decrypt config.cry \\-\\-key\\-file ~/.config/tkx40.key\n"
+            ".fi\n"
+            ".RE\n"
+            ".PP\n"
+            "The same with the key typed at the terminal (it is not echoed), or handed over by a "
+            "password store:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "tkx40ctl decrypt config.cry \\-\\-key \\-\n"
+            "pass show tkx40/site | tkx40ctl decrypt config.cry \\-\\-key \\-\n"
+            ".fi\n"
+            ".RE\n"
+            ".PP\n"
+            "Change a field of a configuration on its way through a pipe:\n"
+            ".PP\n"
+            ".RS\n"
+            ".nf\n"
+            "tkx40ctl set \\- Phone[1]=+79001234567 \\-o \\- < old.ini > new.ini\n"
             ".fi\n"
             ".RE\n"
             ".PP\n"
@@ -400,16 +456,37 @@ std::string Words(const std::vector<std::string>& words) {
     return out;
 }
 
+// The completion of a positional argument of the kind: configuration files, tables, folders, or
+// the field names that NAME=VALUE takes (from the table that tkx40ctl fields prints).
+std::string ArgumentKind(const tkx::cli::Positional& argument) {
+    switch (argument.what) {
+        case tkx::cli::Positional::Input:
+            return "file";
+        case tkx::cli::Positional::Table:
+            return "table";
+        case tkx::cli::Positional::Folder:
+            return "folder";
+        case tkx::cli::Positional::Assignments:
+            return "field";
+    }
+    return "";
+}
+
 std::string Completion() {
     std::vector<std::string> names;
     for (const Command& command : Commands()) names.push_back(command.name);
-    std::vector<std::string> files, disks, valued;
+    std::vector<std::string> files, inputs, disks, valued, plain;
     for (const OptionSpec& option : AllOptions()) {
         if (option.completes == Completes::File) files.push_back(option.name);
+        if (option.completes == Completes::InputFile) inputs.push_back(option.name);
         if (option.completes == Completes::Disk) disks.push_back(option.name);
-        if (option.completes == Completes::Nothing && option.takesValue) {
-            valued.push_back(option.name);
-        }
+        if (option.completes == Completes::Nothing && option.takesValue)
+            plain.push_back(option.name);
+        if (option.takesValue) valued.push_back(option.name);
+    }
+    std::vector<std::string> fields;
+    for (const tkx::edit::NamedField& field : tkx::edit::NamedFields()) {
+        fields.push_back(std::string(field.name) + "=");
     }
     auto alternatives = [](const std::vector<std::string>& words) {
         std::string out;
@@ -420,12 +497,18 @@ std::string Completion() {
     std::ostringstream script;
     script << "# bash completion for tkx40ctl (generated from its command table by tkx40doc)\n"
               "_tkx40ctl() {\n"
-              "    local cur prev words cword\n"
+              "    local cur prev words cword split\n"
               "    _init_completion -s || return\n"
               "    if ((cword == 1)); then\n"
               "        COMPREPLY=($(compgen -W '"
            << Words(names)
-           << " --help --version' -- \"$cur\"))\n"
+           << " help --help --version' -- \"$cur\"))\n"
+              "        return\n"
+              "    fi\n"
+              "    if [[ ${words[1]} == help ]]; then\n"
+              "        ((cword == 2)) && COMPREPLY=($(compgen -W '"
+           << Words(names)
+           << "' -- \"$cur\"))\n"
               "        return\n"
               "    fi\n"
               "    case $prev in\n"
@@ -433,6 +516,12 @@ std::string Completion() {
            << alternatives(files)
            << ")\n"
               "            _filedir\n"
+              "            return\n"
+              "            ;;\n"
+              "        "
+           << alternatives(inputs)
+           << ")\n"
+              "            _filedir '@([iI][nN][iI]|[cC][rR][yY])'\n"
               "            return\n"
               "            ;;\n"
               "        "
@@ -445,33 +534,66 @@ std::string Completion() {
               "            return\n"
               "            ;;\n"
               "        "
-           << alternatives(valued)
+           << alternatives(plain)
            << ")\n"
               "            return\n"
               "            ;;\n"
               "    esac\n"
-              "    local options= argument=\n"
+              "    $split && return\n"
+              "    local options= arguments=()\n"
               "    case ${words[1]} in\n";
     for (const Command& command : Commands()) {
         std::vector<std::string> options;
         for (const auto& option : command.options) options.push_back(option.name);
         options.push_back("--help");
-        const std::string argument = command.synopsis.rfind("FILE", 0) == 0       ? "file"
-                                     : command.synopsis.rfind("[FOLDER]", 0) == 0 ? "folder"
-                                                                                  : "";
-        script << "        " << command.name << ") options='" << Words(options)
-               << "' argument=" << argument << " ;;\n";
+        std::vector<std::string> arguments;
+        for (const auto& argument : tkx::cli::PositionalArguments(command)) {
+            arguments.push_back(ArgumentKind(argument));
+        }
+        script << "        " << command.name << ") options='" << Words(options) << "' arguments=("
+               << Words(arguments) << ") ;;\n";
     }
-    script << "    esac\n"
-              "    if [[ $cur == -* ]]; then\n"
-              "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-              "    elif [[ $argument == file ]]; then\n"
-              "        _filedir '@([iI][nN][iI]|[cC][rR][yY])'\n"
-              "    elif [[ $argument == folder ]]; then\n"
-              "        _filedir -d\n"
-              "    fi\n"
-              "} &&\n"
-              "    complete -F _tkx40ctl tkx40ctl\n";
+    script
+        << "        *) return ;;\n"
+           "    esac\n"
+           "    if [[ $cur == -* ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    # Which positional argument is being typed: the words before it that are neither\n"
+           "    # options nor their values. The last kind stands for any number (NAME=VALUE...).\n"
+           "    local i n=0 ended=\n"
+           "    for ((i = 2; i < cword; i++)); do\n"
+           "        if [[ ! $ended && ${words[i]} == -?* ]]; then\n"
+           "            case ${words[i]} in\n"
+           "                --) ended=1 ;;\n"
+           "                "
+        << alternatives(valued)
+        << ") ((i++)) ;;\n"
+           "            esac\n"
+           "            continue\n"
+           "        fi\n"
+           "        ((n++))\n"
+           "    done\n"
+           "    ((${#arguments[@]})) || return\n"
+           "    if ((n >= ${#arguments[@]})); then\n"
+           "        [[ ${arguments[-1]} == field ]] || return\n"
+           "        n=$((${#arguments[@]} - 1))\n"
+           "    fi\n"
+           "    case ${arguments[n]} in\n"
+           "        file) _filedir '@([iI][nN][iI]|[cC][rR][yY])' ;;\n"
+           "        table) _filedir '@([cC][sS][vV])' ;;\n"
+           "        folder) _filedir -d ;;\n"
+           "        field)\n"
+           "            [[ $cur == *=* ]] && return\n"
+           "            COMPREPLY=($(compgen -W '"
+        << Words(fields)
+        << "' -- \"$cur\"))\n"
+           "            compopt -o nospace\n"
+           "            ;;\n"
+           "    esac\n"
+           "} &&\n"
+           "    complete -F _tkx40ctl tkx40ctl\n";
     return script.str();
 }
 

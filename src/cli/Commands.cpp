@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 
@@ -25,11 +25,11 @@
 #include "config/Command.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
-#include "config/Lexer.h"
 #include "config/Cp1251.h"
 #include "config/Decipher.h"
 #include "config/Encipher.h"
 #include "config/EncryptedFile.h"
+#include "config/Lexer.h"
 #include "device/DeviceWrite.h"
 #include "edit/FileNameMask.h"
 #include "edit/FormatField.h"
@@ -505,6 +505,32 @@ std::string Wrapped(const std::string& text, std::size_t columns, std::size_t fi
     return out;
 }
 
+namespace {
+
+// A table of terms and their texts, two blanks in: the texts stand in a column of their own
+// while it leaves them room, else under their terms.
+std::string TermsAndTexts(const std::vector<std::pair<std::string, std::string>>& lines,
+                          std::size_t columns) {
+    std::size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, Characters(line.first));
+    const std::size_t column = 2 + width + 2;
+    const bool beside = column + 30 <= std::max(columns, kNarrowestHelp);
+    std::string out;
+    for (const auto& [term, text] : lines) {
+        if (beside) {
+            std::string wrapped = Wrapped(text, columns, column, column);
+            wrapped.replace(0, column,
+                            "  " + term + std::string(column - 2 - Characters(term), ' '));
+            out += wrapped;
+        } else {
+            out += "  " + term + "\n" + Wrapped(text, columns, 8, 8);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::size_t HelpColumns() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
@@ -551,6 +577,33 @@ bool IsKeyOption(const OptionSpec& option) {
     return option.group.starts_with("key") && option.completes == Completes::Nothing;
 }
 
+std::vector<std::string> StandardInputReaders(const Command& command, const Arguments& args) {
+    std::vector<std::string> readers;
+    const std::vector<Positional> kinds = PositionalArguments(command);
+    for (std::size_t i = 0; i < args.positional.size() && i < kinds.size(); ++i) {
+        const Positional& kind = kinds[i];
+        if ((kind.what == Positional::Input || kind.what == Positional::Table) &&
+            IsStandardStream(args.positional[i])) {
+            readers.push_back(kind.name);
+        }
+    }
+    for (const OptionSpec& option : command.options) {
+        const bool readsDash = option.completes == Completes::InputFile || IsKeyOption(option);
+        if (readsDash && args.Value(option.name) == kStandardStream) readers.push_back(option.name);
+    }
+    return readers;
+}
+
+std::optional<std::string> StandardInputNamedTwice(const Command& command, const Arguments& args) {
+    const std::vector<std::string> readers = StandardInputReaders(command, args);
+    if (readers.size() < 2) return std::nullopt;
+    std::string names;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == readers.size() ? " and " : ", ") + readers[i];
+    }
+    return names + " each name standard input (-), which can be read only once";
+}
+
 int RunCommand(const Command& command, const Arguments& args, Streams io) {
     if (const auto twice = StandardInputNamedTwice(command, args)) {
         io.err << "tkx40ctl: " << *twice << "\n";
@@ -561,9 +614,10 @@ int RunCommand(const Command& command, const Arguments& args, Streams io) {
 
 void PrintUsage(std::ostream& out, std::size_t columns) {
     out << "Usage: tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n\n"
-        << Wrapped("The command-line companion of the TKX40-GPRS configurator: reads, checks and "
-                   "writes device configurations without a window.",
-                   columns)
+        << Wrapped(
+               "The command-line companion of the TKX40-GPRS configurator: reads, checks and "
+               "writes device configurations without a window.",
+               columns)
         << "\nCommands:\n";
     for (const auto& command : Commands()) {
         out << Wrapped(command.name + (command.synopsis.empty() ? "" : " ") + command.synopsis,
@@ -571,23 +625,27 @@ void PrintUsage(std::ostream& out, std::size_t columns) {
             << Wrapped(command.summary, columns, 6, 6);
     }
     out << "\n"
-           "  --help          show this help\n"
-           "  --version       show the version\n"
-           "  COMMAND --help  show the usage of a command (also: help COMMAND)\n"
-           "\n"
-        << Wrapped("A FILE of - is standard input (an encrypted file is told from a configuration "
-                   "text by its first line), and -o - is standard output.",
-                   columns)
+        << TermsAndTexts({{"--help", "show this help"},
+                          {"--version", "show the version"},
+                          {"COMMAND --help", "show the usage of a command (also: help COMMAND)"}},
+                         columns)
         << "\n"
-        << Wrapped("A key can also come from --key-file PATH (its first line), from standard input "
-                   "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and "
-                   "the shell history.",
-                   columns)
+        << Wrapped(
+               "A FILE of - is standard input (an encrypted file is told from a configuration "
+               "text by its first line), and -o - is standard output.",
+               columns)
         << "\n"
-        << Wrapped("Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
-                   "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
-                   "signature, wrong size, wrong key.",
-                   columns);
+        << Wrapped(
+               "A key can also come from --key-file PATH (its first line), from standard input "
+               "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and "
+               "the shell history.",
+               columns)
+        << "\n"
+        << Wrapped(
+               "Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
+               "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
+               "signature, wrong size, wrong key.",
+               columns);
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t columns) {
@@ -603,20 +661,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t col
                            (IsRequired(command, option) ? "(required) " : "") + option.text);
     }
     lines.emplace_back("-h, --help", "show this help");
-    std::size_t width = 0;
-    for (const auto& line : lines) width = std::max(width, line.first.size());
-    // The texts stand in a column of their own while it leaves them room, else under their terms.
-    const std::size_t column = 2 + width + 2;
-    const bool beside = column + 30 <= std::max(columns, kNarrowestHelp);
-    for (const auto& [term, text] : lines) {
-        if (beside) {
-            std::string wrapped = Wrapped(text, columns, column, column);
-            wrapped.replace(0, column, "  " + term + std::string(column - 2 - term.size(), ' '));
-            out << wrapped;
-        } else {
-            out << "  " << term << "\n" << Wrapped(text, columns, 8, 8);
-        }
-    }
+    out << TermsAndTexts(lines, columns);
     if (HasKeyOption(command)) {
         out << "\n"
             << Wrapped(std::string("Without a key option the key is taken from the environment "

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ bool IsRequired(const Command& command, const OptionSpec& option);
 // Whether the option gives the key itself (--key, --key-a, --key-b), which "-" reads from
 // standard input.
 bool IsKeyOption(const OptionSpec& option);
+
+// The arguments of a command line that read standard input, in the order given: a positional
+// input file of "-", a key option of "-" (--key -) and an option naming a file to read
+// (Completes::InputFile) as "-". Each is named as a message names it ("FILE", "B", "--key").
+std::vector<std::string> StandardInputReaders(const Command& command, const Arguments& args);
+
+// When standard input is named more than once: the message that says so; otherwise nothing.
+std::optional<std::string> StandardInputNamedTwice(const Command& command, const Arguments& args);
 
 // Runs the command on its parsed arguments; a command line that names standard input twice is
 // refused first.

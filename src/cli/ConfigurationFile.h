@@ -95,7 +95,8 @@ int WriteOneOutput(const std::string& path, const std::string& data, Streams io,
 // exit code.
 int CannotWrite(const std::string& path, const platform::WriteResult& written, Streams io);
 
-// To OUT when -o is given (and not -), else to stdout. What is emitted is a configuration, so it holds keys.
+// To OUT when -o is given (and not -), else to stdout. What is emitted is a configuration, so it
+// holds keys.
 int Emit(const Arguments& args, const std::string& data, Streams io);
 
 // The identifier as an encrypted file's header holds it: hexadecimal digits filled with "0" to

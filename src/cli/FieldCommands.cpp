@@ -127,8 +127,7 @@ int Set(const Arguments& args, Streams io) {
     if (view.shown()) return ExitProblem;
 
     // Standard output has no name: it takes the form the configuration came in.
-    const bool encrypt =
-        IsStandardStream(out) ? wasEncrypted : config::HasEncryptedExtension(out);
+    const bool encrypt = IsStandardStream(out) ? wasEncrypted : config::HasEncryptedExtension(out);
     std::optional<KeyOption> key;
     if (encrypt) {
         key = keys.Get(out);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/Commands.h"
 #include "config/EncryptedFile.h"
 
 namespace tkx::cli {
@@ -47,33 +46,6 @@ InputFile ReadConfigurationInput(const std::string& path) {
         return {platform::ReadFileStart(path, config::kEncryptedReadLimit), true};
     }
     return {platform::ReadWholeFile(path), false};
-}
-
-std::vector<std::string> StandardInputReaders(const Command& command, const Arguments& args) {
-    std::vector<std::string> readers;
-    const std::vector<Positional> kinds = PositionalArguments(command);
-    for (std::size_t i = 0; i < args.positional.size() && i < kinds.size(); ++i) {
-        const Positional& kind = kinds[i];
-        if ((kind.what == Positional::Input || kind.what == Positional::Table) &&
-            IsStandardStream(args.positional[i])) {
-            readers.push_back(kind.name);
-        }
-    }
-    for (const OptionSpec& option : command.options) {
-        const bool readsDash = option.completes == Completes::InputFile || IsKeyOption(option);
-        if (readsDash && args.Value(option.name) == kStandardStream) readers.push_back(option.name);
-    }
-    return readers;
-}
-
-std::optional<std::string> StandardInputNamedTwice(const Command& command, const Arguments& args) {
-    const std::vector<std::string> readers = StandardInputReaders(command, args);
-    if (readers.size() < 2) return std::nullopt;
-    std::string names;
-    for (std::size_t i = 0; i < readers.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == readers.size() ? " and " : ", ") + readers[i];
-    }
-    return names + " each name standard input (-), which can be read only once";
 }
 
 }  // namespace tkx::cli

@@ -4,15 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
-#include "cli/Arguments.h"
 #include "platform/FileIo.h"
 
 namespace tkx::cli {
-
-struct Command;
 
 inline constexpr const char* kStandardStream = "-";
 
@@ -34,13 +30,5 @@ struct InputFile {
     bool encrypted = false;
 };
 InputFile ReadConfigurationInput(const std::string& path);
-
-// The arguments of a command line that read standard input, in the order given: a positional
-// input file of "-", a key option of "-" (--key -) and an option naming a file to read
-// (Completes::InputFile) as "-". Each is named as a message names it ("FILE", "B", "--key").
-std::vector<std::string> StandardInputReaders(const Command& command, const Arguments& args);
-
-// When standard input is named more than once: the message that says so; otherwise nothing.
-std::optional<std::string> StandardInputNamedTwice(const Command& command, const Arguments& args);
 
 }  // namespace tkx::cli
