@@ -18,6 +18,7 @@
 #include "cli/FieldCommands.h"
 #include "cli/Json.h"
 #include "cli/KeySource.h"
+#include "cli/Messages.h"
 #include "cli/Provision.h"
 #include "cli/SheetOutput.h"
 #include "cli/StandardStream.h"
@@ -50,7 +51,7 @@ using config::T_GK_OKM_Command;
 
 int Dump(const Arguments& args, Streams io) {
     if (args.Has("--validate") && args.Has("--window")) {
-        io.err << "tkx40ctl: --validate and --window exclude each other\n";
+        io.err << "tkx40ctl: " << Tr("--validate and --window exclude each other") << "\n";
         return ExitUsageOrIo;
     }
     T_GK_OKM_Command record;
@@ -114,14 +115,14 @@ std::optional<std::string> IdOption(const std::string& value) {
 int Encrypt(const Arguments& args, Streams io) {
     const auto out = args.Value("-o");
     if (!KeyGiven(args) || !out) {
-        io.err << "tkx40ctl: encrypt needs --key KEY and -o OUT\n";
+        io.err << "tkx40ctl: " << Tr("encrypt needs --key KEY and -o OUT") << "\n";
         return ExitUsageOrIo;
     }
     config::EncipherOptions options;
     if (const auto filler = args.Value("--filler")) {
         options.filler = FillerOption(*filler);
         if (!options.filler) {
-            io.err << "tkx40ctl: --filler takes a number of bytes from 1 to 255\n";
+            io.err << "tkx40ctl: " << Tr("--filler takes a number of bytes from 1 to 255") << "\n";
             return ExitUsageOrIo;
         }
     }
@@ -129,7 +130,7 @@ int Encrypt(const Arguments& args, Streams io) {
     if (const auto value = args.Value("--id")) {
         id = IdOption(*value);
         if (!id) {
-            io.err << "tkx40ctl: --id takes up to 12 hexadecimal digits\n";
+            io.err << "tkx40ctl: " << Tr("--id takes up to 12 hexadecimal digits") << "\n";
             return ExitUsageOrIo;
         }
     }
@@ -148,9 +149,11 @@ int Encrypt(const Arguments& args, Streams io) {
             return WriteOneOutput(*out, file.file, io);
         case config::EncipherCode::BadFiller: {
             const int smallest = config::SmallestFiller(text.size());
-            io.err << "tkx40ctl: --filler " << *options.filler
-                   << " does not make whole 8-byte blocks with this configuration; use " << smallest
-                   << " or " << smallest << " plus a multiple of 8, up to " << config::kMaxFiller
+            io.err << "tkx40ctl: "
+                   << Format(Tr("--filler {1} does not make whole 8-byte blocks with this "
+                                "configuration; use {2} or {2} plus a multiple of 8, up to {3}"),
+                             {std::to_string(*options.filler), std::to_string(smallest),
+                              std::to_string(config::kMaxFiller)})
                    << "\n";
             return ExitUsageOrIo;
         }
@@ -215,14 +218,15 @@ struct ByName {
 // entry stays one line of three columns.
 int List(const Arguments& args, Streams io) {
     if (args.positional.size() > 1) {
-        io.err << "tkx40ctl: list takes at most one FOLDER\n";
+        io.err << "tkx40ctl: " << Tr("list takes at most one FOLDER") << "\n";
         return ExitUsageOrIo;
     }
     const std::string folder =
         args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
     std::error_code isFolderError;
     if (!std::filesystem::is_directory(folder, isFolderError)) {
-        io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder that can be read"), {folder})
+               << "\n";
         return ExitUsageOrIo;
     }
     platform::ScratchReader scratch;
@@ -230,8 +234,10 @@ int List(const Arguments& args, Streams io) {
     std::vector<edit::ListEntry> entries = platform::ScanConfigurationFolder(
         folder, scratch, std::numeric_limits<std::size_t>::max(), &error);
     if (error != 0) {
-        io.err << "tkx40ctl: cannot read the folder " << folder << ": "
-               << platform::ErrorText(error) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot read the folder {1}: {2}"),
+                         {folder, platform::ErrorText(error)})
+               << "\n";
         return ExitUsageOrIo;
     }
     // The entries stay where they are; their order is sorted, and the lines go out in one write.
@@ -270,7 +276,7 @@ int Name(const Arguments& args, Streams io) {
 
 int Disks(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
-        io.err << "tkx40ctl: disks takes no arguments\n";
+        io.err << "tkx40ctl: " << Tr("disks takes no arguments") << "\n";
         return ExitUsageOrIo;
     }
     for (const platform::RemovableDisk& disk : platform::RemovableDisks()) {
@@ -282,12 +288,13 @@ int Disks(const Arguments& args, Streams io) {
 int ToDevice(const Arguments& args, Streams io) {
     const auto root = args.Value("--disk");
     if (!root || root->empty()) {
-        io.err << "tkx40ctl: to-device needs --disk ROOT\n";
+        io.err << "tkx40ctl: " << Tr("to-device needs --disk ROOT") << "\n";
         return ExitUsageOrIo;
     }
     // A path that is no folder is a mistyped argument, not a failed write onto the disk.
     if (const int error = exporting::DiskRootError(*root); error != 0) {
-        io.err << "tkx40ctl: no folder to write into at --disk " << *root << "\n";
+        io.err << "tkx40ctl: " << Format(Tr("no folder to write into at --disk {1}"), {*root})
+               << "\n";
         SystemReason(*root, error, io);
         return ExitUsageOrIo;
     }
@@ -599,9 +606,9 @@ std::optional<std::string> StandardInputNamedTwice(const Command& command, const
     if (readers.size() < 2) return std::nullopt;
     std::string names;
     for (std::size_t i = 0; i < readers.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == readers.size() ? " and " : ", ") + readers[i];
+        names += (i == 0 ? "" : i + 1 == readers.size() ? Tr(" and ") : ", ") + readers[i];
     }
-    return names + " each name standard input (-), which can be read only once";
+    return Format(Tr("{1} each name standard input (-), which can be read only once"), {names});
 }
 
 int RunCommand(const Command& command, const Arguments& args, Streams io) {
@@ -613,60 +620,60 @@ int RunCommand(const Command& command, const Arguments& args, Streams io) {
 }
 
 void PrintUsage(std::ostream& out, std::size_t columns) {
-    out << "Usage: tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n\n"
-        << Wrapped(
-               "The command-line companion of the TKX40-GPRS configurator: reads, checks and "
-               "writes device configurations without a window.",
-               columns)
-        << "\nCommands:\n";
+    out << Tr("Usage:") << " tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n\n"
+        << Wrapped(Tr("The command-line companion of the TKX40-GPRS configurator: reads, checks "
+                      "and writes device configurations without a window."),
+                   columns)
+        << "\n"
+        << Tr("Commands:") << "\n";
     for (const auto& command : Commands()) {
         out << Wrapped(command.name + (command.synopsis.empty() ? "" : " ") + command.synopsis,
                        columns, 2, 6 + command.name.size())
-            << Wrapped(command.summary, columns, 6, 6);
+            << Wrapped(Tr(command.summary), columns, 6, 6);
     }
     out << "\n"
-        << TermsAndTexts({{"--help", "show this help"},
-                          {"--version", "show the version"},
-                          {"COMMAND --help", "show the usage of a command (also: help COMMAND)"}},
-                         columns)
-        << "\n"
-        << Wrapped(
-               "A FILE of - is standard input (an encrypted file is told from a configuration "
-               "text by its first line), and -o - is standard output.",
+        << TermsAndTexts(
+               {{"--help", Tr("show this help")},
+                {"--version", Tr("show the version")},
+                {"COMMAND --help", Tr("show the usage of a command (also: help COMMAND)")}},
                columns)
         << "\n"
-        << Wrapped(
-               "A key can also come from --key-file PATH (its first line), from standard input "
-               "(--key -) or from the environment variable TKX40_KEY, out of sight of ps and "
-               "the shell history.",
-               columns)
+        << Wrapped(Tr("A FILE of - is standard input (an encrypted file is told from a "
+                      "configuration text by its first line), and -o - is standard output."),
+                   columns)
         << "\n"
-        << Wrapped(
-               "Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
-               "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
-               "signature, wrong size, wrong key.",
-               columns);
+        << Wrapped(Tr("A key can also come from --key-file PATH (its first line), from standard "
+                      "input (--key -) or from the environment variable TKX40_KEY, out of sight "
+                      "of ps and the shell history."),
+                   columns)
+        << "\n"
+        << Wrapped(Tr("Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
+                      "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
+                      "signature, wrong size, wrong key."),
+                   columns);
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t columns) {
-    out << Wrapped("Usage: tkx40ctl " + command.name + (command.synopsis.empty() ? "" : " ") +
-                       command.synopsis,
-                   columns, 0, 17 + command.name.size())
-        << Wrapped(command.summary, columns);
-    if (!command.details.empty()) out << "\n" << Wrapped(command.details, columns);
-    out << "\nOptions:\n";
+    const std::string usage = std::string(Tr("Usage:")) + " tkx40ctl " + command.name;
+    out << Wrapped(usage + (command.synopsis.empty() ? "" : " ") + command.synopsis, columns, 0,
+                   Characters(usage) + 1)
+        << Wrapped(Tr(command.summary), columns);
+    if (!command.details.empty()) out << "\n" << Wrapped(Tr(command.details), columns);
+    out << "\n" << Tr("Options:") << "\n";
     std::vector<std::pair<std::string, std::string>> lines;
     for (const OptionSpec& option : command.options) {
+        const std::string required =
+            IsRequired(command, option) ? std::string(Tr("(required)")) + " " : "";
         lines.emplace_back(option.name + (option.value.empty() ? "" : " " + option.value),
-                           (IsRequired(command, option) ? "(required) " : "") + option.text);
+                           required + Tr(option.text));
     }
-    lines.emplace_back("-h, --help", "show this help");
+    lines.emplace_back("-h, --help", Tr("show this help"));
     out << TermsAndTexts(lines, columns);
     if (HasKeyOption(command)) {
         out << "\n"
-            << Wrapped(std::string("Without a key option the key is taken from the environment "
-                                   "variable ") +
-                           kKeyVariable + ".",
+            << Wrapped(Format(Tr("Without a key option the key is taken from the environment "
+                                 "variable {1}."),
+                              {kKeyVariable}),
                        columns);
     }
 }

@@ -52,6 +52,10 @@ private:
     std::optional<KeyOption> key_;
 };
 
+// Why a read failed, for a message after the path, in the user's language: "not a regular file",
+// "larger than 1048576 bytes, ..." or the system's reason.
+std::string WhyNotRead(const platform::ReadResult& result);
+
 // Prints why FILE could not be read; returns the exit code.
 int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io);
 

@@ -7,6 +7,7 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
+#include "cli/Messages.h"
 #include "cli/StandardStream.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
@@ -34,25 +35,29 @@ std::optional<std::vector<edit::TypedValue>> ReadAssignments(const std::vector<s
     for (const std::string& arg : args) {
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
-            io.err << "tkx40ctl: '" << arg << "' is not NAME=VALUE\n";
+            io.err << "tkx40ctl: " << Format(Tr("'{1}' is not NAME=VALUE"), {arg}) << "\n";
             return std::nullopt;
         }
         const std::string name = arg.substr(0, equals);
         const edit::NamedField* field = edit::FindNamedField(name);
         if (field == nullptr) {
-            io.err << "tkx40ctl: there is no field named '" << name
-                   << "' (tkx40ctl fields lists them)\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("there is no field named '{1}' (tkx40ctl fields lists them)"),
+                             {name})
+                   << "\n";
             return std::nullopt;
         }
         if (!given.insert(field).second) {
-            io.err << "tkx40ctl: " << name << " is given twice\n";
+            io.err << "tkx40ctl: " << Format(Tr("{1} is given twice"), {name}) << "\n";
             return std::nullopt;
         }
         std::optional<std::string> value = config::Utf8ToCp1251(arg.substr(equals + 1));
         if (!value) {
-            io.err << "tkx40ctl: " << name
-                   << " cannot take characters that Windows-1251 cannot hold; it takes "
-                   << field->accepts << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1} cannot take characters that Windows-1251 cannot hold; it "
+                                "takes {2}"),
+                             {name, Tr(std::string(field->accepts))})
+                   << "\n";
             return std::nullopt;
         }
         assignments.push_back({field, std::move(*value)});
@@ -69,16 +74,18 @@ std::string OnOneLine(const std::string& cp1251) {
 
 std::string TypingProblemText(const edit::TypingProblem& problem, const std::string& typed) {
     if (problem.failure == edit::TypingFailure::NotStored) {
-        return "is not stored while GprsActive is 0 (the window disables its page); give "
-               "GprsActive=1 too";
+        return Tr(
+            "is not stored while GprsActive is 0 (the window disables its page); give "
+            "GprsActive=1 too");
     }
-    return "cannot take '" + EscapedFileName(config::Cp1251ToUtf8(typed)) + "': it takes " +
-           std::string(problem.field->accepts);
+    return Format(
+        Tr("cannot take '{1}': it takes {2}"),
+        {EscapedFileName(config::Cp1251ToUtf8(typed)), Tr(std::string(problem.field->accepts))});
 }
 
 int Fields(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
-        io.err << "tkx40ctl: fields takes no arguments\n";
+        io.err << "tkx40ctl: " << Tr("fields takes no arguments") << "\n";
         return ExitUsageOrIo;
     }
     for (const edit::NamedField& field : edit::NamedFields()) {
@@ -90,7 +97,7 @@ int Fields(const Arguments& args, Streams io) {
 
 int Set(const Arguments& args, Streams io) {
     if (args.positional.size() < 2) {
-        io.err << "tkx40ctl: set takes a FILE and at least one NAME=VALUE\n";
+        io.err << "tkx40ctl: " << Tr("set takes a FILE and at least one NAME=VALUE") << "\n";
         return ExitUsageOrIo;
     }
     const std::string& path = args.positional[0];
@@ -99,8 +106,10 @@ int Set(const Arguments& args, Streams io) {
     if (!assignments) return ExitUsageOrIo;
     const std::string out = args.Value(kSetOut.name).value_or(path);
     if (IsStandardStream(path) && !args.Has(kSetOut.name)) {
-        io.err << "tkx40ctl: set - reads standard input, which cannot be written in place: give "
-                  "-o OUT (-o - writes standard output)\n";
+        io.err << "tkx40ctl: "
+               << Tr("set - reads standard input, which cannot be written in place: give -o OUT "
+                     "(-o - writes standard output)")
+               << "\n";
         return ExitUsageOrIo;
     }
     KeyReader keys(args, io);
@@ -143,7 +152,7 @@ int Set(const Arguments& args, Streams io) {
 
 int Diff(const Arguments& args, Streams io) {
     if (args.positional.size() != 2) {
-        io.err << "tkx40ctl: diff takes two files, A and B\n";
+        io.err << "tkx40ctl: " << Tr("diff takes two files, A and B") << "\n";
         return ExitUsageOrIo;
     }
     const std::string& pathA = args.positional[0];

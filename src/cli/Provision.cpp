@@ -18,6 +18,7 @@
 #include "cli/ConfigurationFile.h"
 #include "cli/Csv.h"
 #include "cli/ExitCode.h"
+#include "cli/Messages.h"
 #include "cli/StandardStream.h"
 #include "config/ConfigWriter.h"
 #include "config/Cp1251.h"
@@ -42,8 +43,8 @@ namespace {
 constexpr std::size_t kTableLimit = std::size_t{64} << 20;
 
 std::string TableTooLarge() {
-    return "larger than " + std::to_string(kTableLimit) + " bytes (" +
-           std::to_string(kTableLimit >> 20) + " MiB), the most a table may hold";
+    return Format(Tr("larger than {1} bytes ({2} MiB), the most a table may hold"),
+                  {std::to_string(kTableLimit), std::to_string(kTableLimit >> 20)});
 }
 
 // The manifest holds every channel key of the batch: for its owner's eyes only.
@@ -89,21 +90,27 @@ bool LookAtDisk(BatchRow& row, const std::string& folder, bool force, Streams io
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
         if (error == ENOENT) return true;
-        io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
-               << platform::ErrorText(error) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: cannot look at {2}: {3}"),
+                         {std::to_string(row.number), path, platform::ErrorText(error)})
+               << "\n";
         return false;
     }
     platform::ReadResult file = platform::ReadWholeFile(path);
     if (!file.ok()) {
-        io.err << "tkx40ctl: row " << row.number << ": cannot read " << path << ": "
-               << platform::ReadFailureText(file) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: cannot read {2}: {3}"),
+                         {std::to_string(row.number), path, WhyNotRead(file)})
+               << "\n";
         return false;
     }
     row.existing = std::move(file.data);
     row.onDisk = SameConfiguration(row) ? OnDisk::Same : OnDisk::Different;
     if (row.onDisk == OnDisk::Different && !force) {
-        io.err << "tkx40ctl: row " << row.number << ": " << path
-               << " holds another configuration (--force replaces it)\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: {2} holds another configuration (--force replaces it)"),
+                         {std::to_string(row.number), path})
+               << "\n";
         return false;
     }
     return true;
@@ -488,7 +495,7 @@ TableFile OpenTable(const std::string& path) {
         return table;
     }
     if (!S_ISREG(st.st_mode)) {
-        table.why = "not a regular file";
+        table.why = Tr("not a regular file");
         return table;
     }
     table.fd =
@@ -500,7 +507,7 @@ TableFile OpenTable(const std::string& path) {
         return table;
     }
     if (!S_ISREG(st.st_mode)) {
-        table.why = "not a regular file";
+        table.why = Tr("not a regular file");
         table.fd.Close();
     } else if (static_cast<std::size_t>(st.st_size) > kTableLimit) {
         table.why = TableTooLarge();
@@ -515,7 +522,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     const auto templatePath = args.Value("--template");
     const auto folder = args.Value("--out");
     if (args.positional.size() != 1 || !templatePath || !folder || folder->empty()) {
-        io.err << "tkx40ctl: provision takes one TABLE, --template FILE and --out FOLDER\n";
+        io.err << "tkx40ctl: " << Tr("provision takes one TABLE, --template FILE and --out FOLDER")
+               << "\n";
         return ExitUsageOrIo;
     }
     const std::string& tablePath = args.positional[0];
@@ -523,7 +531,7 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     std::error_code folderError;
     if (std::filesystem::exists(*folder, folderError) &&
         !std::filesystem::is_directory(*folder, folderError)) {
-        io.err << "tkx40ctl: " << *folder << " is not a folder\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder"), {*folder}) << "\n";
         return ExitUsageOrIo;
     }
     // The process holds every row's keys for a moment: it leaves no core dump behind (main does
@@ -532,7 +540,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
 
     const TableFile table = OpenTable(tablePath);
     if (table.fd.get() < 0) {
-        io.err << "tkx40ctl: cannot read " << tableName << ": " << table.why << "\n";
+        io.err << "tkx40ctl: " << Format(Tr("cannot read {1}: {2}"), {tableName, table.why})
+               << "\n";
         return ExitUsageOrIo;
     }
     // The table is read a piece at a time, never more than its cap.
@@ -549,16 +558,22 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     // Why the table stopped being read, if it did before its end; 0 when it was read whole.
     auto tableFailed = [&]() -> bool {
         if (reader.readError() != 0) {
-            io.err << "tkx40ctl: cannot read " << tableName << ": "
-                   << (reader.readError() == EFBIG ? TableTooLarge()
-                                                   : platform::ErrorText(reader.readError()))
+            io.err << "tkx40ctl: "
+                   << Format(Tr("cannot read {1}: {2}"),
+                             {tableName, reader.readError() == EFBIG
+                                             ? TableTooLarge()
+                                             : platform::ErrorText(reader.readError())})
                    << "\n";
         } else if (reader.notUtf8()) {
-            io.err << "tkx40ctl: " << tableName << ": line " << reader.errorLine()
-                   << " is not UTF-8 text; save the table as CSV in UTF-8\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: line {2} is not UTF-8 text; save the table as CSV in UTF-8"),
+                             {tableName, std::to_string(reader.errorLine())})
+                   << "\n";
         } else if (!reader.error().empty()) {
-            io.err << "tkx40ctl: " << tableName << ": line " << reader.errorLine() << ": "
-                   << reader.error() << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: line {2}: {3}"),
+                             {tableName, std::to_string(reader.errorLine()), reader.error()})
+                   << "\n";
         } else {
             return false;
         }
@@ -567,7 +582,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     CsvRecord headerRecord;
     if (!reader.Next(headerRecord)) {
         if (tableFailed()) return ExitUsageOrIo;
-        io.err << "tkx40ctl: " << tableName << " has no header row of field names\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} has no header row of field names"), {tableName})
+               << "\n";
         return ExitUsageOrIo;
     }
 
@@ -590,10 +606,11 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     std::string manifestName;  // the manifest's name when it goes into the output folder
     if (manifestPath) {
         for (const auto& [input, what] :
-             {std::pair{tablePath, "the table"}, std::pair{*templatePath, "the template"}}) {
+             {std::pair{tablePath, Tr("--manifest {1} names the table; nothing was written")},
+              std::pair{*templatePath,
+                        Tr("--manifest {1} names the template; nothing was written")}}) {
             if (SamePlace(*manifestPath, input)) {
-                io.err << "tkx40ctl: --manifest " << *manifestPath << " names " << what
-                       << "; nothing was written\n";
+                io.err << "tkx40ctl: " << Format(what, {*manifestPath}) << "\n";
                 return ExitUsageOrIo;
             }
         }
@@ -630,22 +647,27 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
             return code;
         }
         for (const std::string& problem : row.problems) {
-            io.err << "tkx40ctl: row " << row.number << ": " << problem << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("row {1}: {2}"), {std::to_string(row.number), problem}) << "\n";
         }
         if (!row.problems.empty()) {
             ++withProblems;
         } else if (const std::size_t first = names.Take(row.name, row.number); first != 0) {
-            io.err << "tkx40ctl: rows " << first << " and " << row.number
-                   << " would both be written as " << row.name;
+            io.err << "tkx40ctl: "
+                   << Format(Tr("rows {1} and {2} would both be written as {3}"),
+                             {std::to_string(first), std::to_string(row.number), row.name});
             if (!base.settings.maskMode) {
-                io.err << " (the file-name mask is off in the program settings, so every "
-                          "configuration is named config.ini)";
+                io.err << " "
+                       << Tr("(the file-name mask is off in the program settings, so every "
+                             "configuration is named config.ini)");
             }
             io.err << "\n";
             clash = true;
         } else if (!manifestName.empty() && row.name == manifestName) {
-            io.err << "tkx40ctl: row " << row.number << " would be written as " << row.name
-                   << ", which --manifest names as well\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("row {1} would be written as {2}, which --manifest names as well"),
+                             {std::to_string(row.number), row.name})
+                   << "\n";
             clash = true;
         } else if (!clash && !inTheWay && (withProblems == 0 || keepGoing)) {
             inTheWay = !LookAtDisk(row, *folder, force, io) || !batch.Add(row);
@@ -653,12 +675,15 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         WipeRow(row);
     }
     if (tableFailed() || clash || inTheWay) {
-        io.err << "tkx40ctl: nothing was written\n";
+        io.err << "tkx40ctl: " << Tr("nothing was written") << "\n";
         return ExitUsageOrIo;
     }
     if (withProblems != 0 && !keepGoing) {
-        io.err << "tkx40ctl: " << withProblems << " of " << rows
-               << " rows have problems; nothing was written (--keep-going writes the others)\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("{1} of {2} rows have problems; nothing was written (--keep-going "
+                            "writes the others)"),
+                         {std::to_string(withProblems), std::to_string(rows)})
+               << "\n";
         return ExitProblem;
     }
 
@@ -670,8 +695,10 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     if (manifestPath && (written.any || written.code == ExitOk)) {
         const int manifestCode = batch.WriteManifest(*manifestPath);
         if (manifestCode != ExitOk && written.files != 0) {
-            io.err << "tkx40ctl: the manifest was not written, but the files listed above were: "
-                      "their keys are in no manifest\n";
+            io.err << "tkx40ctl: "
+                   << Tr("the manifest was not written, but the files listed above were: their "
+                         "keys are in no manifest")
+                   << "\n";
         }
         if (code == ExitOk) code = manifestCode;
     }

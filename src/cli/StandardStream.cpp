@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "cli/Messages.h"
 #include "config/EncryptedFile.h"
 
 namespace tkx::cli {
@@ -10,11 +11,11 @@ namespace tkx::cli {
 bool IsStandardStream(const std::string& path) { return path == kStandardStream; }
 
 std::string InputName(const std::string& path) {
-    return IsStandardStream(path) ? "standard input" : path;
+    return IsStandardStream(path) ? Tr("standard input") : path;
 }
 
 std::string OutputName(const std::string& path) {
-    return IsStandardStream(path) ? "standard output" : path;
+    return IsStandardStream(path) ? Tr("standard output") : path;
 }
 
 platform::ReadResult ReadStandardInput(std::size_t limit) {

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
+#include "cli/Messages.h"
 #include "cli/StandardOutput.h"
 #ifdef TKX40_PRINT_PROGRAM
 #include "cli/PrintRelay.h"
@@ -19,12 +20,16 @@
 namespace {
 
 using tkx::cli::Commands;
+using tkx::cli::Format;
+using tkx::cli::Tr;
 
 // Standard output flushed; the exit code, having said why it could not be written.
 int Flushed(std::ostream& err, const tkx::cli::StandardOutput& output) {
     if (std::cout.flush()) return tkx::cli::ExitOk;
-    err << "tkx40ctl: cannot write to standard output: "
-        << tkx::platform::ErrorText(output.error() != 0 ? output.error() : EIO) << "\n";
+    err << "tkx40ctl: "
+        << Format(Tr("cannot write to standard output: {1}"),
+                  {tkx::platform::ErrorText(output.error() != 0 ? output.error() : EIO)})
+        << "\n";
     return tkx::cli::ExitUsageOrIo;
 }
 
@@ -54,9 +59,11 @@ int Run(const std::vector<std::string>& args, std::ostream& err,
         std::string error;
         auto parsed = tkx::cli::ParseArguments(rest, command.options, error);
         if (!parsed) {
-            err << "tkx40ctl: " << error << "\nUsage: tkx40ctl " << command.name
-                << (command.synopsis.empty() ? "" : " ") << command.synopsis << "\n(see tkx40ctl "
-                << command.name << " --help)\n";
+            err << "tkx40ctl: " << error << "\n"
+                << Format(Tr("Usage: tkx40ctl {1}\n(see tkx40ctl {2} --help)"),
+                          {command.name + (command.synopsis.empty() ? "" : " ") + command.synopsis,
+                           command.name})
+                << "\n";
             return tkx::cli::ExitUsageOrIo;
         }
         parsed->command = command.name;
@@ -64,13 +71,15 @@ int Run(const std::vector<std::string>& args, std::ostream& err,
         const int flushed = Flushed(err, output);
         return flushed != tkx::cli::ExitOk ? flushed : code;
     }
-    err << "tkx40ctl: unknown command '" << args[0] << "' (see tkx40ctl --help)\n";
+    err << "tkx40ctl: " << Format(Tr("unknown command '{1}' (see tkx40ctl --help)"), {args[0]})
+        << "\n";
     return tkx::cli::ExitUsageOrIo;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tkx::cli::UseUserLanguage();
 #ifdef TKX40_PRINT_PROGRAM
     if (argc > 1) {
         if (const auto code = tkx::cli::HandOverToPrintProgram(argv[1], argv)) return *code;

@@ -1,0 +1,12 @@
+// Where the C library has no gettext (Windows), messages stay English.
+#include "cli/Messages.h"
+
+namespace tkx::cli {
+
+void UseUserLanguage() {}
+
+const char* Tr(const char* english) { return english; }
+
+std::string Tr(const std::string& english) { return english; }
+
+}  // namespace tkx::cli
