@@ -25,6 +25,10 @@ void UseUserLanguage();
 const char* Tr(const char* english);
 std::string Tr(const std::string& english);
 
+// The system's reason for an errno as scripts read it in a journal: in English whatever the
+// locale, as the rest of the journal's line.
+std::string ReasonForScripts(int error);
+
 // The pattern with {1}, {2}, ... replaced by the arguments, so that a translation may put them
 // where its language wants them.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> arguments);

@@ -20,6 +20,7 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/KeySource.h"
+#include "cli/Messages.h"
 #include "cli/QueueClaims.h"
 #include "cli/StationJournal.h"
 #include "cli/StopSignals.h"
@@ -447,7 +448,7 @@ private:
             if (!result.written) {
                 why << WithNewlines(result.first) << "\n" << WithNewlines(result.second) << "\n";
                 SystemReason(result.path, result.error, io);
-                line.reason = result.error != 0 ? platform::ErrorText(result.error)
+                line.reason = result.error != 0 ? ReasonForScripts(result.error)
                                                 : WithNewlines(result.second);
             } else {
                 line.reason = "the disk went away during the write";
@@ -472,7 +473,7 @@ private:
             line.outcome = "ok-not-moved";
             line.file = taken.path;
             line.reason = "not moved into " + settings_.done + ": " +
-                          platform::ErrorText(moved.error) +
+                          ReasonForScripts(moved.error) +
                           (moved.copied ? " (a copy is there as " + moved.path + ")" : "");
             Warn("tkx40ctl: " + taken.queued + " was written onto " + root + " but " + line.reason +
                  "\nThe command ends. The file stays claimed as " + taken.path +
