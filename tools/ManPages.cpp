@@ -692,7 +692,8 @@ int main(int argc, char** argv) {
         ::setenv("LANGUAGE", argv[2], 1);
         ::bindtextdomain(tkx::cli::kTextDomain, argv[3]);
         ::bind_textdomain_codeset(tkx::cli::kTextDomain, "UTF-8");
-        return Write(folder, "tkx40ctl.1", CtlPage()) ? 0 : 1;
+        // Its text is UTF-8, which man's preconv reads from the first line.
+        return Write(folder, "tkx40ctl.1", ".\\\" -*- coding: UTF-8 -*-\n" + CtlPage()) ? 0 : 1;
     }
     const bool written = Write(folder, "tkx40ctl.1", CtlPage()) &&
                          Write(folder, "tkx40cfg.1", CfgPage()) &&
