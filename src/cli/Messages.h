@@ -25,6 +25,10 @@ void UseUserLanguage();
 const char* Tr(const char* english);
 std::string Tr(const std::string& english);
 
+// Marks a text for the catalogue that stays English where it is written for scripts (a journal's
+// reason) and is shown through Tr() where a person reads it.
+constexpr const char* Untranslated(const char* english) { return english; }
+
 // The system's reason for an errno as scripts read it in a journal: in English whatever the
 // locale, as the rest of the journal's line.
 std::string ReasonForScripts(int error);

@@ -281,7 +281,9 @@ public:
             if (at == at.parent_path()) break;
         }
         if (!std::filesystem::create_directories(folder_, error) && error) {
-            io_.err << "tkx40ctl: cannot make the folder " << folder_ << ": " << error.message()
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot make the folder {1}: {2}"),
+                              {folder_, platform::ErrorText(error.value())})
                     << "\n";
             return false;
         }
@@ -299,7 +301,8 @@ public:
             failed = manifestLines_.Write("row,identifier,file,channel_key,sha256\n") ? 0 : errno;
         }
         if (failed != 0) {
-            io_.err << "tkx40ctl: cannot prepare the files in " << folder_ << "\n";
+            io_.err << "tkx40ctl: " << Format(Tr("cannot prepare the files in {1}"), {folder_})
+                    << "\n";
             SystemReason(staging, failed, io_);
             return false;
         }
@@ -323,9 +326,12 @@ public:
             first_ = false;
             if (!prepared.ok()) {
                 if (prepared.status == platform::WriteStatus::Failed && prepared.error == EEXIST) {
-                    io_.err << "tkx40ctl: row " << row.number << ": " << path
-                            << " is the file of an earlier row as well (the file system of "
-                            << folder_ << " does not tell the letter case of names apart)\n";
+                    io_.err << "tkx40ctl: "
+                            << Format(Tr("row {1}: {2} is the file of an earlier row as well (the "
+                                         "file system of {3} does not tell the letter case of "
+                                         "names apart)"),
+                                      {std::to_string(row.number), path, folder_})
+                            << "\n";
                 } else {
                     CannotWrite(path, prepared, io_);
                 }
@@ -344,7 +350,10 @@ public:
         }
         if (!ok) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot note row " << row.number << " in " << staging_ << "\n";
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot note row {1} in {2}"),
+                              {std::to_string(row.number), staging_})
+                    << "\n";
             SystemReason(staging_, error, io_);
         }
         return ok;
@@ -364,8 +373,10 @@ public:
         if (staging_.empty()) return result;
         if (staged_ != 0) {
             if (const int error = platform::SyncFileSystemOf(staging_); error != 0) {
-                io_.err << "tkx40ctl: the new files could not be flushed to the disk; nothing "
-                           "was written\n";
+                io_.err << "tkx40ctl: "
+                        << Tr("the new files could not be flushed to the disk; nothing was "
+                              "written")
+                        << "\n";
                 SystemReason(folder_, error, io_);
                 result.code = ExitUsageOrIo;
                 return result;
@@ -373,8 +384,10 @@ public:
         }
         if (!list_.Rewind()) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot read back the rows noted in " << staging_
-                    << "; nothing was written\n";
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot read back the rows noted in {1}; nothing was written"),
+                              {staging_})
+                    << "\n";
             SystemReason(staging_, error, io_);
             result.code = ExitUsageOrIo;
             return result;
@@ -383,18 +396,24 @@ public:
         for (std::size_t done = 0; ReadListed(list_, entry); ++done) {
             const std::string path = PathIn(folder_, entry.name);
             if (entry.onDisk == OnDisk::Same) {
-                io_.out << "row " << entry.number << ": unchanged " << path << "\n";
+                io_.out << Format(Tr("row {1}: unchanged {2}"),
+                                  {std::to_string(entry.number), path})
+                        << "\n";
                 result.any = true;
                 ++result.unchanged;
                 continue;
             }
             platform::Replacement replacement{path, PathIn(staging_, entry.name), {}};
             if (const int error = platform::CommitReplacement(replacement); error != 0) {
-                io_.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is "
-                        << "unchanged, and the rows after it were not written";
+                io_.err << "tkx40ctl: "
+                        << Format(Tr("cannot write {1}; the old file, if any, is unchanged, and "
+                                     "the rows after it were not written"),
+                                  {path});
                 if (result.files != 0) {
-                    io_.err << " (the " << result.files
-                            << " files listed as written or replaced above are in place)";
+                    io_.err << " "
+                            << Format(Tr("(the {1} files listed as written or replaced above are "
+                                         "in place)"),
+                                      {std::to_string(result.files)});
                 }
                 io_.err << "\n";
                 SystemReason(path, error, io_);
@@ -402,17 +421,21 @@ public:
                 manifestEnd_ = entry.manifestAt;
                 break;
             }
-            io_.out << "row " << entry.number << ": "
-                    << (entry.onDisk == OnDisk::Different ? "replaced " : "written ") << path
+            io_.out << Format(entry.onDisk == OnDisk::Different ? Tr("row {1}: replaced {2}")
+                                                                : Tr("row {1}: written {2}"),
+                              {std::to_string(entry.number), path})
                     << "\n";
             result.any = true;
             ++result.files;
         }
         if (result.files != 0) {
             if (const int error = platform::SyncFolderOf(PathIn(folder_, ".")); error != 0) {
-                io_.err << "tkx40ctl: the files now hold the new content, but the folder "
-                        << folder_ << " could not be flushed to the disk; after a crash some may "
-                        << "hold the old content: write them again\n";
+                io_.err << "tkx40ctl: "
+                        << Format(Tr("the files now hold the new content, but the folder {1} "
+                                     "could not be flushed to the disk; after a crash some may "
+                                     "hold the old content: write them again"),
+                                  {folder_})
+                        << "\n";
                 SystemReason(folder_, error, io_);
                 result.code = ExitUsageOrIo;
             }
@@ -425,7 +448,7 @@ public:
         if (staging_.empty() && !Open()) return ExitUsageOrIo;
         if (manifestEnd_ >= 0 && !manifestLines_.Truncate(manifestEnd_)) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot write the manifest " << path << "\n";
+            io_.err << "tkx40ctl: " << Format(Tr("cannot write the manifest {1}"), {path}) << "\n";
             SystemReason(path, error, io_);
             return ExitUsageOrIo;
         }
@@ -702,8 +725,12 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         }
         if (code == ExitOk) code = manifestCode;
     }
-    io.out << written.files << " written, " << written.unchanged << " unchanged";
-    if (withProblems != 0) io.out << ", " << withProblems << " rows with problems not written";
+    io.out << Format(Tr("{1} written, {2} unchanged"),
+                     {std::to_string(written.files), std::to_string(written.unchanged)});
+    if (withProblems != 0) {
+        io.out << Format(Tr(", {1} rows with problems not written"),
+                         {std::to_string(withProblems)});
+    }
     io.out << "\n";
     if (code != ExitOk) return code;
     return withProblems != 0 ? ExitProblem : ExitOk;

@@ -8,7 +8,7 @@ source_folder=$1
 table=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xgettext --keyword=Tr --language=C++ --from-code=UTF-8 --omit-header -o "$work/sources.pot" \
+xgettext --keyword=Tr --keyword=Untranslated --language=C++ --from-code=UTF-8 --omit-header -o "$work/sources.pot" \
   "$source_folder"/src/cli/*.cpp "$source_folder"/tools/ManPages.cpp
 msgcat --use-first -o "$work/all.pot" "$work/sources.pot" "$table"
 failed=0
