@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "cli/Messages.h"
 #include "platform/FileIo.h"
 
 namespace tkx::cli {
@@ -88,26 +89,28 @@ private:
 };
 
 std::string LineError(int error) {
-    if (error < 0) return "longer than " + std::to_string(kKeyLineLimit) + " bytes";
+    if (error < 0) return Format(Tr("longer than {1} bytes"), {std::to_string(kKeyLineLimit)});
     return platform::ErrorText(error);
 }
 
 KeyText FromStandardInput() {
-    KeyText key{true, {}, "standard input", {}};
+    KeyText key{true, {}, Tr("standard input"), {}};
     int error = 0;
     if (::isatty(STDIN_FILENO) != 0) {
         // Echo goes off before the question, so that nothing typed after it shows.
         const NoEcho quiet;
         // Messages are gathered until the end; the question must be seen now.
-        constexpr char kQuestion[] = "Key: ";
-        if (::write(STDERR_FILENO, kQuestion, sizeof kQuestion - 1) < 0) {
+        const std::string question = Tr("Key: ");
+        if (::write(STDERR_FILENO, question.data(), question.size()) < 0) {
             // Nothing to do: the key can be typed without the question.
         }
         error = ReadLine(STDIN_FILENO, key.text);
     } else {
         error = ReadLine(STDIN_FILENO, key.text);
     }
-    if (error != 0) key.error = "cannot read the key from standard input: " + LineError(error);
+    if (error != 0) {
+        key.error = Format(Tr("cannot read the key from standard input: {1}"), {LineError(error)});
+    }
     return key;
 }
 
@@ -121,7 +124,9 @@ KeyText FromFile(const std::string& option, const std::string& path) {
     if (error == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
     if (error == 0) error = ReadLine(fd, key.text);
     if (fd >= 0) ::close(fd);
-    if (error != 0) key.error = "cannot read the key file " + path + ": " + LineError(error);
+    if (error != 0) {
+        key.error = Format(Tr("cannot read the key file {1}: {2}"), {path, LineError(error)});
+    }
     return key;
 }
 

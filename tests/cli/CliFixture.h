@@ -22,8 +22,12 @@ struct Outcome {
 
 class Cli : public testing::Test {
 protected:
-    // The program settings of each test live in its own folder, never the user's.
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (dir_ + "/settings").c_str(), 1); }
+    // The program settings of each test live in its own folder, never the user's; help is
+    // wrapped to 80 columns, whatever the shell that runs the tests says.
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (dir_ + "/settings").c_str(), 1);
+        ::unsetenv("COLUMNS");
+    }
 
     // Arguments are passed through the shell: keep them free of single quotes.
     Outcome Ctl(const std::string& args) { return CtlAs("", args); }

@@ -738,7 +738,7 @@ TEST_F(Cli, EveryCommandAnswersHelp) {
             std::vector<std::string> lines;
             std::istringstream text(run.out);
             for (std::string line; std::getline(text, line);) {
-                if (line.rfind("  ", 0) == 0) lines.push_back(line);
+                if (line.rfind("  -", 0) == 0) lines.push_back(line);
             }
             ASSERT_EQ(lines.size(), c.options.size() + 1) << run.out;
             for (std::size_t i = 0; i < c.options.size(); ++i) {
