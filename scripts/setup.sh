@@ -23,10 +23,14 @@ TKX40_TEST_PACKAGES=(
 # unpacking Debian's qt6-base source needs, and the host Qt tools that the Windows Qt uses.
 TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
+  icoutils
 )
 # Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
 # source to compile for Windows.
 TKX40_WINE_PACKAGES=(wine wine64 googletest)
+# Only for the Windows installer (scripts/windows/installer.sh) and its test under Wine: NSIS, Qt's
+# Russian texts, the DLL lister, and an X server for Wine.
+TKX40_INSTALLER_PACKAGES=(nsis qt6-translations-l10n binutils-mingw-w64-x86-64 xvfb xauth)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

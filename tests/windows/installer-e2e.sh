@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, as a technician meets it: setup.exe /S installs into a fresh
+# Wine prefix for the current user, a .cry file opens in the configurator through its association
+# (the key dialog, then the window titled with the file), and the uninstaller takes away every
+# file, the Start-menu entry, the association, the settings and its own entry.
+#
+#   tests/windows/installer-e2e.sh SETUP.EXE [TKX40CTL]
+#
+# TKX40CTL (a Linux tkx40ctl) makes the encrypted file; without it, the installed tkx40ctl.exe does.
+set -euo pipefail
+setup=$(realpath "$1")
+ctl=${2:-}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Wine needs an X server even for a silent install.
+for display in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+  Xvfb ":$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=:$display
+  break
+done
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+source "$root/scripts/windows/wine-env.sh"
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -1)
+install_dir=${user_dir}AppData/Local/Programs/TKX40-GPRS
+reg_value() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+
+echo "install"
+(cd "$(dirname "$setup")" && wine start /wait "$(basename "$setup")" /S)
+wineserver -w
+for file in tkx40cfg.exe Qt6Core.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
+  translations/qtbase_ru.qm qt.conf uninstall.exe; do
+  [ -f "$install_dir/$file" ] || fail "not installed: $file"
+done
+[ -f "${user_dir}AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Конфигуратор TKX40-GPRS.lnk" ] ||
+  fail "no Start-menu entry"
+[ "$(reg_value 'HKCU\Software\Classes\.cry')" = "Varnex.TKX40.Configuration" ] ||
+  fail "no .cry association"
+command=$(reg_value 'HKCU\Software\Classes\Varnex.TKX40.Configuration\shell\open\command')
+case "$command" in *'\tkx40cfg.exe" "%1"') ;; *) fail "open command: $command" ;; esac
+
+echo "open a .cry through its association"
+mkdir -p "$work/configurations"
+cp "$root/tests/fixtures/sample.ini" "$work/configurations/"
+printf 'e2e key 1\n' >"$work/key.txt"
+if [ -n "$ctl" ]; then
+  "$ctl" encrypt "$work/configurations/sample.ini" --key-file "$work/key.txt" \
+    -o "$work/configurations/Станция 1.cry"
+else
+  wine "$install_dir/tkx40ctl.exe" encrypt "Z:$work/configurations/sample.ini" \
+    --key-file "Z:$work/key.txt" -o "Z:$work/configurations/Станция 1.cry"
+fi
+# Wine 8 does not see associations of HKCU\Software\Classes: the test lends the installer's keys
+# to HKLM\Software\Classes while it opens the file.
+wine reg copy 'HKCU\Software\Classes\.cry' 'HKLM\Software\Classes\.cry' /s /f >/dev/null
+wine reg copy 'HKCU\Software\Classes\Varnex.TKX40.Configuration' \
+  'HKLM\Software\Classes\Varnex.TKX40.Configuration' /s /f >/dev/null
+wine start /unix "$work/configurations/Станция 1.cry"
+key_dialog=$(xdotool search --sync --name "Задание ключа шифрования" | head -1)
+xdotool type --window "$key_dialog" --delay 20 "e2e key 1"
+xdotool key --window "$key_dialog" Return
+for _ in $(seq 100); do
+  main=$(xdotool search --name "Станция 1.cry" 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.2
+done
+[ -n "$main" ] || fail "the window did not open the file"
+echo "  window: $(xdotool getwindowname "$main")"
+xdotool key --window "$main" alt+F4
+wine reg delete 'HKLM\Software\Classes\.cry' /f >/dev/null
+wine reg delete 'HKLM\Software\Classes\Varnex.TKX40.Configuration' /f >/dev/null
+wineserver -w
+
+echo "uninstall"
+wine "$install_dir/uninstall.exe" /S
+wineserver -w
+[ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir" | head -5)"
+[ ! -e "${user_dir}AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Конфигуратор TKX40-GPRS.lnk" ] ||
+  fail "the Start-menu entry is left"
+for key in 'HKCU\Software\Classes\.cry' 'HKCU\Software\Classes\Varnex.TKX40.Configuration' \
+  'HKCU\Software\Varnex' 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnex.TKX40-GPRS'; do
+  if wine reg query "$key" >/dev/null 2>&1; then fail "registry key left: $key"; fi
+done
+echo "PASS"
