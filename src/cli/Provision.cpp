@@ -1,9 +1,5 @@
 #include "cli/Provision.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +23,8 @@
 #include "edit/NamedFields.h"
 #include "edit/PageTransfer.h"
 #include "platform/FileIo.h"
+#include "platform/FileLocks.h"
+#include "platform/FileSystem.h"
 #include "platform/KeyMemory.h"
 #include "platform/OutputFile.h"
 #include "platform/ProgramSettingsStore.h"
@@ -84,8 +82,8 @@ bool SameConfiguration(const BatchRow& row) {
 // Looks at the file the row would write; false, having printed why, when it stands in the way.
 bool LookAtDisk(BatchRow& row, const std::string& folder, bool force, Streams io) {
     const std::string path = PathIn(folder, row.name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    platform::FileStatus st;
+    if (platform::RealFileSystem().Stat(path, st) != 0) {
         const int error = errno;
         if (error == ENOENT) return true;
         io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
@@ -186,19 +184,20 @@ public:
     Spill() = default;
     Spill(const Spill&) = delete;
     Spill& operator=(const Spill&) = delete;
-    ~Spill() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
+    ~Spill() { Close(); }
     // Made in the folder, readable by this process alone; 0 or an errno.
     int Open(const std::string& folder, const std::string& name) {
         const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        namespace f = platform::open_flag;
+        platform::FileSystem& fs = platform::RealFileSystem();
+        const int fd = fs.Open(path, f::kReadWrite | f::kCreate | f::kExclusive, 0600);
         if (fd < 0) return errno;
-        ::unlink(path.c_str());
-        file_ = ::fdopen(fd, "w+");
+        // Gone from the folder at once (on Windows once it is closed): nothing is left behind.
+        fs.Unlink(path);
+        file_ = ::fdopen(fd, "w+b");
         if (file_ == nullptr) {
             const int error = errno;
-            ::close(fd);
+            fs.Close(fd);
             return error;
         }
         return 0;
@@ -211,7 +210,12 @@ public:
     bool Rewind() { return std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0; }
     // Its first `size` bytes kept.
     bool Truncate(long size) {
-        return std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), size) == 0;
+        return std::fflush(file_) == 0 &&
+               platform::TruncateFd(::fileno(file_), static_cast<std::uint64_t>(size)) == 0;
+    }
+    void Close() {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
     }
     std::FILE* get() const { return file_; }
     int fd() const { return file_ != nullptr ? ::fileno(file_) : -1; }
@@ -279,10 +283,10 @@ public:
         }
         made_ = std::move(missing);
         std::string staging = PathIn(folder_, platform::StagingPattern());
-        int failed = ::mkdtemp(staging.data()) == nullptr ? errno : 0;
+        int failed = platform::MakeUniqueFolder(staging);
         if (failed == 0) {
-            lock_ = platform::OwnedFd(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            failed = lock_.get() < 0 ? errno : platform::HoldAsWriter(lock_.get());
+            lock_ = platform::OwnedFd(platform::OpenHeldFolder(staging, true));
+            failed = lock_.get() < 0 ? errno : 0;
             staging_ = staging;
         }
         if (failed == 0) failed = list_.Open(staging_, "rows");
@@ -431,10 +435,14 @@ public:
     // Removes what was prepared and not renamed, and the folders made for the batch when nothing
     // came into them.
     void Discard() {
+        // The spills first: Windows removes a file only once it is closed, and a folder only once
+        // it is empty.
+        list_.Close();
+        manifestLines_.Close();
         if (!staging_.empty()) platform::RemoveStagingFolder(staging_);
         staging_.clear();
         lock_.Close();
-        for (const std::string& folder : made_) ::rmdir(folder.c_str());
+        for (const std::string& folder : made_) platform::RemoveFolder(folder);
         made_.clear();
     }
     // Keeps the folders made: files came into them.
@@ -474,28 +482,29 @@ struct TableFile {
 
 TableFile OpenTable(const std::string& path) {
     TableFile table;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    platform::FileSystem& fs = platform::RealFileSystem();
+    platform::FileStatus st;
+    if (fs.Stat(path, st) != 0) {
         table.error = errno;
         table.why = platform::ErrorText(errno);
         return table;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (st.kind != platform::FileKind::File) {
         table.why = "not a regular file";
         return table;
     }
-    table.fd =
-        platform::OwnedFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (table.fd.get() < 0 || ::fstat(table.fd.get(), &st) != 0) {
+    namespace f = platform::open_flag;
+    table.fd = platform::OwnedFd(fs.Open(path, f::kRead | f::kNoWait | f::kNoTerminal, 0));
+    if (table.fd.get() < 0 || fs.StatOpen(table.fd.get(), st) != 0) {
         table.error = errno;
         table.why = platform::ErrorText(errno);
         table.fd.Close();
         return table;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (st.kind != platform::FileKind::File) {
         table.why = "not a regular file";
         table.fd.Close();
-    } else if (static_cast<std::size_t>(st.st_size) > kTableLimit) {
+    } else if (st.size > kTableLimit) {
         table.why = TableTooLarge();
         table.fd.Close();
     }
@@ -530,7 +539,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     // The table is read a piece at a time, never more than its cap.
     std::size_t readSoFar = 0;
     CsvReader reader([&](char* buffer, std::size_t size) -> long {
-        const long n = ::read(table.fd.get(), buffer, size);
+        const long n =
+            static_cast<long>(platform::RealFileSystem().Read(table.fd.get(), buffer, size));
         if (n > 0) readSoFar += static_cast<std::size_t>(n);
         if (readSoFar > kTableLimit) {
             errno = EFBIG;

@@ -1,8 +1,5 @@
 #include "cli/Watch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -22,7 +19,6 @@
 #include "cli/KeySource.h"
 #include "cli/QueueClaims.h"
 #include "cli/StationJournal.h"
-#include "cli/StopSignals.h"
 #include "config/AsciiCase.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -34,8 +30,10 @@
 #include "edit/Validation.h"
 #include "platform/DiskIdentity.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/MoveFile.h"
 #include "platform/RemovableDisks.h"
+#include "platform/StopSignals.h"
 
 namespace tkx::cli {
 namespace {
@@ -192,7 +190,7 @@ public:
           out_(out),
           live_(live) {}
 
-    int Run(const StopSignals& stop, int mountTable) {
+    int Run(const platform::StopSignals& stop, int mountTable) {
         Say("watching for device disks; queue " + settings_.queue + ", done folder " +
             settings_.done + ", journal " + settings_.journal + " (Ctrl+C ends between devices)");
         if (const std::optional<int> end = Recover()) return *end;
@@ -292,12 +290,9 @@ private:
             if (name.empty() || name[0] == '.') continue;
             if (!config::HasEncryptedExtension(name) && !config::EndsWithIgnoringCase(name, ".ini"))
                 continue;
-            struct stat st {};
-            if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            QueueFile file{name, name + "\n" + std::to_string(st.st_size) + "\n" +
-                                     std::to_string(st.st_mtim.tv_sec) + "." +
-                                     std::to_string(st.st_mtim.tv_nsec) + "\n" +
-                                     std::to_string(st.st_ino)};
+            const std::string stamp = platform::RegularFileStamp(entry.path().string());
+            if (stamp.empty()) continue;
+            QueueFile file{name, name + "\n" + stamp};
             if (refused_.count(file.stamp) == 0) files.push_back(std::move(file));
         }
         std::sort(files.begin(), files.end(),
@@ -562,7 +557,7 @@ private:
             }
             Say("recovered " + claim.name + ": " + line.outcome + " (" + line.reason + ")");
             if (const std::optional<int> failed = Journal(line)) return failed;
-            ::unlink(claim.markPath.c_str());
+            platform::RealFileSystem().Unlink(claim.markPath);
         }
         claims_.FinishStale();
         return end;
@@ -658,7 +653,7 @@ int Watch(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     const int mountTable = platform::OpenMountTableWatch(settings.procRoot);
-    if (mountTable < 0) {
+    if (mountTable < 0 && platform::kMountTableWatched) {
         io.err << "tkx40ctl: cannot watch the mount table " << settings.procRoot
                << "/self/mountinfo: " << platform::ErrorText(errno) << "\n";
         return ExitUsageOrIo;
@@ -667,17 +662,17 @@ int Watch(const Arguments& args, Streams io) {
     if (const int error = claims.Open(settings.queue); error != 0) {
         io.err << "tkx40ctl: cannot make the claim folder of this station in " << settings.queue
                << "/.claims: " << platform::ErrorText(error) << "\n";
-        ::close(mountTable);
+        if (mountTable >= 0) platform::CloseFd(mountTable);
         return ExitUsageOrIo;
     }
     int code = ExitOk;
     {
-        const StopSignals stop;
+        const platform::StopSignals stop;
         // Messages of a command that runs for hours must show as they come, not at its end.
         Station station(settings, claims, keys, keyMessages, io.out, std::cerr);
         code = station.Run(stop, mountTable);
     }
-    ::close(mountTable);
+    if (mountTable >= 0) platform::CloseFd(mountTable);
     return code;
 }
 

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "platform/FileLocks.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
 #include "platform/windows/WideText.h"
@@ -53,9 +54,11 @@ void RemoveLeftoverTemporaries(const std::string& folder, long graceSeconds) {
             continue;
         }
         if (staging) {
-            // A staging folder's writer holds its files: a file still held is not removed, and
-            // the folder then stays.
+            // A staging folder's writer holds the folder (OpenHeldFolder) for the batch's life.
+            const int held = OpenHeldFolder(path, false);
+            if (held < 0) continue;
             RemoveStaging(path);
+            CloseFd(held);
             continue;
         }
         const int fd = fs.Open(path, open_flag::kRead | open_flag::kNoFollow, 0);
