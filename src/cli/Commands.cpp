@@ -34,6 +34,7 @@
 #include "platform/ConfigurationFolder.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
+#include "platform/PathText.h"
 #include "platform/ProgramSettingsStore.h"
 #include "platform/RemovableDisks.h"
 
@@ -203,7 +204,7 @@ int List(const Arguments& args, Streams io) {
     const std::string folder =
         args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
     std::error_code isFolderError;
-    if (!std::filesystem::is_directory(folder, isFolderError)) {
+    if (!std::filesystem::is_directory(platform::PathOf(folder), isFolderError)) {
         io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
         return ExitUsageOrIo;
     }

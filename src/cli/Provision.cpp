@@ -27,6 +27,7 @@
 #include "platform/FileSystem.h"
 #include "platform/KeyMemory.h"
 #include "platform/OutputFile.h"
+#include "platform/PathText.h"
 #include "platform/ProgramSettingsStore.h"
 #include "platform/SystemRandom.h"
 #include "platform/TemporaryFiles.h"
@@ -271,12 +272,12 @@ public:
         if (!staging_.empty()) return true;
         std::vector<std::string> missing;
         std::error_code error;
-        for (std::filesystem::path at = folder_; !at.empty() && !std::filesystem::exists(at, error);
-             at = at.parent_path()) {
-            missing.push_back(at.string());
+        for (std::filesystem::path at = platform::PathOf(folder_);
+             !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
+            missing.push_back(platform::TextOf(at));
             if (at == at.parent_path()) break;
         }
-        if (!std::filesystem::create_directories(folder_, error) && error) {
+        if (!std::filesystem::create_directories(platform::PathOf(folder_), error) && error) {
             io_.err << "tkx40ctl: cannot make the folder " << folder_ << ": " << error.message()
                     << "\n";
             return false;
@@ -436,12 +437,13 @@ public:
     // came into them.
     void Discard() {
         // The spills first: Windows removes a file only once it is closed, and a folder only once
-        // it is empty.
+        // it is empty and let go.
         list_.Close();
         manifestLines_.Close();
+        // Let go of first: Windows removes a held folder only once it is let go.
+        lock_.Close();
         if (!staging_.empty()) platform::RemoveStagingFolder(staging_);
         staging_.clear();
-        lock_.Close();
         for (const std::string& folder : made_) platform::RemoveFolder(folder);
         made_.clear();
     }
@@ -466,10 +468,11 @@ private:
 // Whether two paths name one file: the same file when both exist, else the same place.
 bool SamePlace(const std::string& a, const std::string& b) {
     std::error_code error;
-    if (std::filesystem::equivalent(a, b, error) && !error) return true;
-    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    if (std::filesystem::equivalent(platform::PathOf(a), platform::PathOf(b), error) && !error)
+        return true;
+    const auto canonicalA = std::filesystem::weakly_canonical(platform::PathOf(a), error);
     if (error) return false;
-    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    const auto canonicalB = std::filesystem::weakly_canonical(platform::PathOf(b), error);
     return !error && canonicalA == canonicalB;
 }
 
@@ -522,8 +525,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     }
     const std::string& tablePath = args.positional[0];
     std::error_code folderError;
-    if (std::filesystem::exists(*folder, folderError) &&
-        !std::filesystem::is_directory(*folder, folderError)) {
+    if (std::filesystem::exists(platform::PathOf(*folder), folderError) &&
+        !std::filesystem::is_directory(platform::PathOf(*folder), folderError)) {
         io.err << "tkx40ctl: " << *folder << " is not a folder\n";
         return ExitUsageOrIo;
     }
@@ -599,13 +602,14 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
                 return ExitUsageOrIo;
             }
         }
-        const std::filesystem::path manifestFile(*manifestPath);
+        const std::filesystem::path manifestFile = platform::PathOf(*manifestPath);
         const std::string manifestFolder =
-            manifestFile.has_parent_path() ? manifestFile.parent_path().string() : ".";
-        if (SamePlace(manifestFolder, *folder)) manifestName = manifestFile.filename().string();
+            manifestFile.has_parent_path() ? platform::TextOf(manifestFile.parent_path()) : ".";
+        if (SamePlace(manifestFolder, *folder))
+            manifestName = platform::TextOf(manifestFile.filename());
         // A manifest in an output folder still to be made is looked at when the folder is.
         std::error_code error;
-        if (manifestName.empty() || std::filesystem::exists(*folder, error)) {
+        if (manifestName.empty() || std::filesystem::exists(platform::PathOf(*folder), error)) {
             const platform::WriteResult check =
                 platform::CheckOutputFile(*manifestPath, platform::Owner::OursOnly);
             if (!check.ok()) return CannotWrite(*manifestPath, check, io);

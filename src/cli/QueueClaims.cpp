@@ -85,8 +85,8 @@ void DiskClaim::Release() {
 QueueClaims::~QueueClaims() {
     FinishStale();
     if (lock_ < 0) return;
-    platform::RemoveFolder(folder_);  // only when empty: what is left is for the next start
-    platform::CloseFd(lock_);
+    platform::LetGoOfFolder(lock_,
+                            folder_);  // removed when empty: what is left is for the next start
 }
 
 int QueueClaims::Open(const std::string& queue) {
@@ -101,11 +101,14 @@ int QueueClaims::Open(const std::string& queue) {
     int error = lock_ < 0 ? errno : 0;
     if (error == 0) {
         folder_ = claims_ + "/" + kStationPrefix + made.substr(made.size() - 6);
-        if (platform::RealFileSystem().Rename(made, folder_) != 0) error = errno;
+        if (platform::RenameHeldFolder(lock_, made, folder_) != 0) error = errno;
     }
     if (error != 0) {
-        platform::RemoveFolder(made);
-        if (lock_ >= 0) platform::CloseFd(lock_);
+        if (lock_ >= 0) {
+            platform::LetGoOfFolder(lock_, made);
+        } else {
+            platform::RemoveFolder(made);
+        }
         lock_ = -1;
     }
     return error;
@@ -193,8 +196,7 @@ std::vector<StaleClaim> QueueClaims::TakeOverStale(const std::vector<PresentDisk
 
 void QueueClaims::FinishStale() {
     for (const auto& [path, fd] : stale_) {
-        platform::RemoveFolder(path);
-        platform::CloseFd(fd);
+        platform::LetGoOfFolder(fd, path);
     }
     stale_.clear();
 }

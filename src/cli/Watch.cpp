@@ -32,6 +32,7 @@
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 #include "platform/MoveFile.h"
+#include "platform/PathText.h"
 #include "platform/RemovableDisks.h"
 #include "platform/StopSignals.h"
 
@@ -285,12 +286,13 @@ private:
     std::vector<QueueFile> QueueFiles() const {
         std::vector<QueueFile> files;
         std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(settings_.queue, error)) {
-            const std::string name = entry.path().filename().string();
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(platform::PathOf(settings_.queue), error)) {
+            const std::string name = platform::TextOf(entry.path().filename());
             if (name.empty() || name[0] == '.') continue;
             if (!config::HasEncryptedExtension(name) && !config::EndsWithIgnoringCase(name, ".ini"))
                 continue;
-            const std::string stamp = platform::RegularFileStamp(entry.path().string());
+            const std::string stamp = platform::RegularFileStamp(platform::TextOf(entry.path()));
             if (stamp.empty()) continue;
             QueueFile file{name, name + "\n" + stamp};
             if (refused_.count(file.stamp) == 0) files.push_back(std::move(file));
@@ -412,7 +414,7 @@ private:
     }
 
     std::optional<int> Write(const std::string& root, const Disk& disk, const Taken& taken) {
-        const std::string name = fs::path(taken.path).filename().string();
+        const std::string name = platform::TextOf(platform::PathOf(taken.path).filename());
         Say(root + ": writing " + name + " (" + taken.identifier + ")");
         StationRecord line;
         line.disk = root;
@@ -617,17 +619,18 @@ int Watch(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     std::error_code error;
-    if (!fs::is_directory(settings.queue, error)) {
+    if (!fs::is_directory(platform::PathOf(settings.queue), error)) {
         io.err << "tkx40ctl: " << settings.queue << " is not a folder that can be read\n";
         return ExitUsageOrIo;
     }
     settings.done = args.Value("--done").value_or(settings.queue + "/done");
-    if (fs::create_directories(settings.done, error); error || !fs::is_directory(settings.done)) {
+    if (fs::create_directories(platform::PathOf(settings.done), error);
+        error || !fs::is_directory(platform::PathOf(settings.done))) {
         io.err << "tkx40ctl: cannot make the done folder " << settings.done << ": "
                << (error ? error.message() : "not a folder") << "\n";
         return ExitUsageOrIo;
     }
-    if (fs::equivalent(settings.queue, settings.done, error)) {
+    if (fs::equivalent(platform::PathOf(settings.queue), platform::PathOf(settings.done), error)) {
         io.err << "tkx40ctl: the done folder must not be the queue\n";
         return ExitUsageOrIo;
     }

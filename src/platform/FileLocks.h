@@ -14,4 +14,10 @@ bool TryHold(int fd);
 // the descriptor, or -1 and errno (EWOULDBLOCK when another holder has it).
 int OpenHeldFolder(const std::string& path, bool wait);
 
+// Renames a folder held by `fd` (rename); 0, or -1 and errno.
+int RenameHeldFolder(int fd, const std::string& from, const std::string& to);
+
+// Lets go of a folder held by `fd` and removes the folder if it is empty.
+void LetGoOfFolder(int fd, const std::string& path);
+
 }  // namespace tkx::platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace tkx::platform {
 
@@ -22,6 +23,15 @@ int OpenHeldFolder(const std::string& path, bool wait) {
     ::close(fd);
     errno = error;
     return -1;
+}
+
+int RenameHeldFolder(int, const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+void LetGoOfFolder(int fd, const std::string& path) {
+    ::rmdir(path.c_str());
+    ::close(fd);
 }
 
 }  // namespace tkx::platform

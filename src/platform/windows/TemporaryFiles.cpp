@@ -54,11 +54,12 @@ void RemoveLeftoverTemporaries(const std::string& folder, long graceSeconds) {
             continue;
         }
         if (staging) {
-            // A staging folder's writer holds the folder (OpenHeldFolder) for the batch's life.
+            // A staging folder's writer holds the folder (OpenHeldFolder) for the batch's life;
+            // a held folder cannot be removed, so it is let go of before.
             const int held = OpenHeldFolder(path, false);
             if (held < 0) continue;
-            RemoveStaging(path);
             CloseFd(held);
+            RemoveStaging(path);
             continue;
         }
         const int fd = fs.Open(path, open_flag::kRead | open_flag::kNoFollow, 0);
