@@ -22,7 +22,7 @@ TKX40_WINDOWS_PACKAGES=(
 )
 # Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
 # source to compile for Windows.
-TKX40_WINE_PACKAGES=(wine wine64 googletest)
+TKX40_WINE_PACKAGES=(wine wine64 googletest xvfb xauth)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

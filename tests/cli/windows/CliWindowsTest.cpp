@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/CliFixture.h"
 #include "platform/windows/WideText.h"
@@ -247,6 +249,179 @@ TEST_F(CliOnWindows, WatchFollowsDrivesPluggedInAndOut) {
     ::CloseHandle(process.hThread);
     EXPECT_EQ(ReadNamed(folder + "/config.ini"), Ctl("text --window " + Fixture("sample.ini")).out);
     EXPECT_TRUE(fs::exists(Utf8Path(queue + "/done/прибор 1.ini")));
+}
+
+// A console of the test's own, which the programs it starts share: what they show is read back
+// from its screen, and keys are typed into its input.
+class Console {
+public:
+    Console() {
+        ::FreeConsole();
+        if (!::AllocConsole()) return;
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const auto open = [&](const wchar_t* name) {
+            return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                                 nullptr);
+        };
+        input_ = open(L"CONIN$");
+        output_ = open(L"CONOUT$");
+    }
+    ~Console() {
+        for (const HANDLE handle : {input_, output_}) {
+            if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+        }
+        ::FreeConsole();
+    }
+    bool ok() const { return input_ != INVALID_HANDLE_VALUE && output_ != INVALID_HANDLE_VALUE; }
+
+    // Starts the program with its standard input and errors on the console, its output on the
+    // console too or in a file; `group`: in a process group of its own, for Ctrl+Break.
+    PROCESS_INFORMATION Start(const std::wstring& args, const std::string& outFile, bool group) {
+        std::string program = TKX40CTL;
+        if (program.rfind('/', 0) == 0) program = "Z:" + program;
+        std::wstring line = L"\"" + tkx::platform::windows::Wide(program) + L"\" " + args;
+        STARTUPINFOW start{};
+        start.cb = sizeof start;
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdInput = input_;
+        start.hStdError = output_;
+        start.hStdOutput = output_;
+        HANDLE file = INVALID_HANDLE_VALUE;
+        if (!outFile.empty()) {
+            SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+            file = ::CreateFileW(tkx::platform::windows::WidePath(outFile).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0,
+                                 nullptr);
+            start.hStdOutput = file;
+        }
+        PROCESS_INFORMATION process{};
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                         group ? CREATE_NEW_PROCESS_GROUP : 0, nullptr, nullptr, &start, &process);
+        if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+        return process;
+    }
+
+    // The program's exit code once it ended (-2 when it did not within 30 s).
+    static int Wait(const PROCESS_INFORMATION& process) {
+        DWORD code = static_cast<DWORD>(-2);
+        if (::WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
+            ::GetExitCodeProcess(process.hProcess, &code);
+        } else {
+            ::TerminateProcess(process.hProcess, 99);
+        }
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+        return static_cast<int>(code);
+    }
+
+    void Type(const std::wstring& text) {
+        std::vector<INPUT_RECORD> keys;
+        for (const wchar_t c : text) {
+            for (const BOOL down : {TRUE, FALSE}) {
+                INPUT_RECORD key{};
+                key.EventType = KEY_EVENT;
+                key.Event.KeyEvent.bKeyDown = down;
+                key.Event.KeyEvent.wRepeatCount = 1;
+                key.Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+                key.Event.KeyEvent.uChar.UnicodeChar = c;
+                keys.push_back(key);
+            }
+        }
+        DWORD written = 0;
+        ::WriteConsoleInputW(input_, keys.data(), static_cast<DWORD>(keys.size()), &written);
+    }
+
+    // What the screen shows, its lines' trailing blanks left out, in UTF-8.
+    std::string Screen() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        ::GetConsoleScreenBufferInfo(output_, &info);
+        std::wstring screen;
+        for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+            std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
+            DWORD read = 0;
+            ::ReadConsoleOutputCharacterW(output_, line.data(), info.dwSize.X, {0, row}, &read);
+            line.erase(line.find_last_not_of(L' ') + 1);
+            screen += line + L"\n";
+        }
+        return tkx::platform::windows::Narrow(screen);
+    }
+
+    DWORD InputMode() const {
+        DWORD mode = 0;
+        ::GetConsoleMode(input_, &mode);
+        return mode;
+    }
+
+private:
+    HANDLE input_ = INVALID_HANDLE_VALUE;
+    HANDLE output_ = INVALID_HANDLE_VALUE;
+};
+
+// With a console of the test's own. Wine makes a working console only on an X display: without
+// one the tests say so and are skipped.
+class CliOnConsole : public CliOnWindows {
+protected:
+    void SetUp() override {
+        CliOnWindows::SetUp();
+        if (console_.ok() && console_.InputMode() != 0) return;
+        // The run that is meant to have a console fails without one.
+        if (std::getenv("TKX40_CONSOLE_TESTS") != nullptr) FAIL() << "no console";
+        GTEST_SKIP() << "no console (no display)";
+    }
+    Console console_;
+};
+
+// On a console Cyrillic shows as text; --key - asks for the key, does not show it and leaves the
+// console's echo as it was.
+TEST_F(CliOnConsole, TextShowsAndTheKeyIsNotEchoed) {
+    const std::string cry = dir_ + "/d.cry";
+    ASSERT_EQ(Ctl("encrypt " + Fixture("sample.ini") + " --key 'ключ 1' -o " + cry).exit, 0);
+    Console& console = console_;
+
+    EXPECT_EQ(Console::Wait(console.Start(
+                  L"check " + tkx::platform::windows::Wide(Fixture("problems.ini")), "", false)),
+              1);
+    EXPECT_NE(console.Screen().find("Недопустимый номер порта сервера\nдля приема сообщений."),
+              std::string::npos)
+        << console.Screen();
+
+    const DWORD before = console.InputMode();
+    ASSERT_NE(before & ENABLE_ECHO_INPUT, 0u);
+    const std::string out = dir_ + "/dump.json";
+    const PROCESS_INFORMATION dump =
+        console.Start(L"dump " + tkx::platform::windows::Wide(cry) + L" --key -", out, false);
+    for (int i = 0; i < 100 && console.Screen().find("Key:") == std::string::npos; ++i) {
+        ::Sleep(100);
+    }
+    EXPECT_EQ(console.InputMode() & ENABLE_ECHO_INPUT, 0u) << "echo off while the key is typed";
+    console.Type(L"ключ 1\r");
+    EXPECT_EQ(Console::Wait(dump), 0) << console.Screen();
+    EXPECT_NE(console.Screen().find("Key:"), std::string::npos) << console.Screen();
+    EXPECT_EQ(console.Screen().find("ключ"), std::string::npos) << console.Screen();
+    EXPECT_EQ(console.InputMode(), before);
+    EXPECT_NE(ReadNamed(out).find("\"slot\": \"Identifier\""), std::string::npos);
+}
+
+// The test's own answer to Ctrl+C: it goes on (its programs get the same Ctrl+C).
+BOOL WINAPI GoOn(DWORD) { return TRUE; }
+
+// Ctrl+C ends tkx40ctl watch while it waits, with the end said.
+TEST_F(CliOnConsole, CtrlCEndsTheWatch) {
+    MakeNamed("queue/a.ini", tkx::test::ReadFixture("sample.ini"));
+    Console& console = console_;
+    const PROCESS_INFORMATION watch =
+        console.Start(L"watch --queue " + tkx::platform::windows::Wide(dir_ + "/queue"), "", false);
+    for (int i = 0; i < 100 && console.Screen().find("waiting") == std::string::npos; ++i) {
+        ::Sleep(100);
+    }
+    EXPECT_NE(console.Screen().find("waiting for a device disk"), std::string::npos)
+        << console.Screen();
+    ::SetConsoleCtrlHandler(GoOn, TRUE);
+    EXPECT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    EXPECT_EQ(Console::Wait(watch), 0) << console.Screen();
+    ::SetConsoleCtrlHandler(GoOn, FALSE);
+    EXPECT_NE(console.Screen().find("\nstopped\n"), std::string::npos) << console.Screen();
 }
 
 }  // namespace
