@@ -20,8 +20,8 @@ TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
 TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
 )
-# Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
-# source to compile for Windows.
+# Only for running the Windows build (scripts/windows/build.sh --test): Wine, GoogleTest's source
+# to compile for Windows, and a virtual display for the tests on a console.
 TKX40_WINE_PACKAGES=(wine wine64 googletest xvfb xauth)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
