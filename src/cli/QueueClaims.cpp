@@ -41,7 +41,7 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
-// Whether a name is there, a link counted as itself.
+// Whether a name is there; one that cannot be looked at counts as there.
 bool Exists(const std::string& path) {
     platform::FileStatus st;
     return platform::RealFileSystem().Stat(path, st) == 0 || errno != ENOENT;
@@ -85,8 +85,8 @@ void DiskClaim::Release() {
 QueueClaims::~QueueClaims() {
     FinishStale();
     if (lock_ < 0) return;
-    platform::LetGoOfFolder(lock_,
-                            folder_);  // removed when empty: what is left is for the next start
+    // Removed only when empty: what is left is for the next start.
+    platform::LetGoOfFolder(lock_, folder_);
 }
 
 int QueueClaims::Open(const std::string& queue) {
