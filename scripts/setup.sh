@@ -5,16 +5,20 @@
 # dialog texts in Russian; librsvg2-bin: rsvg-convert renders the icon's sizes; libgcrypt: the
 # tests' reference implementation of the block cipher; poppler-utils: pdftotext reads the printed
 # sheet back; libfontconfig-dev, libxcb1-dev: the window reads the font setup it remembers its
-# caption fittings under).
+# caption fittings under; gettext: msgfmt compiles the command line's translations).
 TKX40_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n fonts-liberation librsvg2-bin libfontconfig-dev libxcb1-dev
   libgtest-dev libgmock-dev libgcrypt20-dev
-  poppler-utils
+  poppler-utils gettext
 )
 # Only for the tests (./test): a virtual X display and the accessibility bus (AT-SPI) with its
-# Python client, to drive the window as a screen reader does.
-TKX40_TEST_PACKAGES=(xvfb xauth dbus at-spi2-core python3-pyatspi)
+# Python client, to drive the window as a screen reader does; bash-completion, which the
+# completion of tkx40ctl is tried in; locales (the sources localedef makes the tests' locales
+# from) and libc-l10n (the C library's own messages, the system's reasons, in Russian).
+TKX40_TEST_PACKAGES=(
+  xvfb xauth dbus at-spi2-core python3-pyatspi bash-completion locales libc-l10n
+)
 # Only for the Windows build (scripts/windows/): the MinGW-w64 cross compiler, what fetching and
 # unpacking Debian's qt6-base source needs, and the host Qt tools that the Windows Qt uses.
 TKX40_WINDOWS_PACKAGES=(

@@ -1,9 +1,13 @@
 // Writes the manual pages tkx40ctl.1 and tkx40cfg.1 and the bash completion of tkx40ctl from
 // tkx40ctl's own command table, the one its --help prints, so that the three never disagree.
 // Usage: tkx40doc OUTPUT_FOLDER
+#include <libintl.h>
+
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +17,9 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "cli/Messages.h"
 #include "config/Version.h"
+#include "edit/NamedFields.h"
 
 namespace {
 
@@ -22,6 +28,7 @@ using tkx::cli::Commands;
 
 using tkx::cli::Completes;
 using tkx::cli::OptionSpec;
+using tkx::cli::Tr;
 
 // Every option of the command table once, in the order of first appearance.
 std::vector<OptionSpec> AllOptions() {
@@ -79,10 +86,18 @@ std::string Roff(const std::string& text) {
     return out;
 }
 
-// A table's text as a sentence of the page: capital first letter, full stop.
+// A table's text as a sentence of the page: capital first letter (Latin or Cyrillic, as UTF-8),
+// full stop.
 std::string Sentence(std::string text) {
-    if (!text.empty())
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (!text.empty() && byte(0) < 0x80) {
+        text[0] = static_cast<char>(std::toupper(byte(0)));
+    } else if (text.size() >= 2 && byte(0) == 0xD0 && byte(1) >= 0xB0 && byte(1) <= 0xBF) {
+        text[1] = static_cast<char>(byte(1) - 0x20);  // а..п
+    } else if (text.size() >= 2 && byte(0) == 0xD1 && byte(1) >= 0x80 && byte(1) <= 0x8F) {
+        text[0] = static_cast<char>(0xD0);  // р..я
+        text[1] = static_cast<char>(byte(1) + 0x20);
+    }
     return Roff(text) + ".";
 }
 
@@ -149,7 +164,7 @@ std::string OptionTerm(const OptionSpec& option) {
 
 std::string Header(const char* name) {
     return std::string(".TH ") + name + " 1 \"" TKX40_RELEASE_DATE "\" \"tkx40 " +
-           tkx::config::kVersion + "\" \"User Commands\"\n";
+           tkx::config::kVersion + "\" \"" + Tr("User Commands") + "\"\n";
 }
 
 // An option the table gains without a description stops the build, so that no option goes
@@ -172,145 +187,210 @@ bool CheckDescribed() {
 
 std::string CtlPage() {
     std::ostringstream page;
-    page << Header("TKX40CTL")
-         << ".SH NAME\n"
-            "tkx40ctl \\- the command\\-line companion of the TKX40\\-GPRS configurator\n"
-            ".SH SYNOPSIS\n"
-            ".B tkx40ctl\n"
-            ".I COMMAND\n"
-            ".RI [ FILE \" | \" FOLDER ]\n"
-            ".RI [ OPTIONS ]\n"
-            ".br\n"
-            ".B tkx40ctl \\-\\-help\n"
-            ".br\n"
-            ".B tkx40ctl \\-\\-version\n"
-            ".SH DESCRIPTION\n"
-            ".B tkx40ctl\n"
-            "reads, checks and writes configurations of the TKX40\\-GPRS converter without a "
-            "window, for scripts and batch work.\n"
-            "It runs the same code as the desktop configurator\n"
-            ".BR tkx40cfg (1).\n"
-            ".PP\n"
-            "A\n"
-            ".I FILE\n"
-            "whose name ends in\n"
-            ".B .cry\n"
-            "(any letter case) is an encrypted configuration file, opened with its key; any other "
-            "file is a configuration text (Windows\\-1251).\n"
-            "Messages go to standard error as UTF\\-8.\n"
-            ".SH COMMANDS\n";
+    page
+        << Header("TKX40CTL")
+        << Tr(".SH NAME\n"
+              "tkx40ctl \\- the command\\-line companion of the TKX40\\-GPRS configurator\n")
+        << Tr(".SH SYNOPSIS\n")
+        << ".B tkx40ctl\n"
+           ".I COMMAND\n"
+           ".RI [ FILE \" | \" FOLDER ]\n"
+           ".RI [ OPTIONS ]\n"
+           ".br\n"
+           ".B tkx40ctl \\-\\-help\n"
+           ".br\n"
+           ".B tkx40ctl help\n"
+           ".I COMMAND\n"
+           ".br\n"
+           ".B tkx40ctl \\-\\-version\n"
+        << Tr(".SH DESCRIPTION\n"
+              ".B tkx40ctl\n"
+              "reads, checks and writes configurations of the TKX40\\-GPRS converter without a "
+              "window, for scripts and batch work.\n"
+              "It runs the same code as the desktop configurator\n"
+              ".BR tkx40cfg (1).\n"
+              ".PP\n"
+              "A\n"
+              ".I FILE\n"
+              "whose name ends in\n"
+              ".B .cry\n"
+              "(any letter case) is an encrypted configuration file, opened with its key; any "
+              "other "
+              "file is a configuration text (Windows\\-1251).\n"
+              "A\n"
+              ".I FILE\n"
+              "(or\n"
+              ".IR TABLE )\n"
+              "given as\n"
+              ".B \\-\n"
+              "is standard input, which has no name: it is an encrypted configuration file when it "
+              "starts with the signature line\n"
+              ".B TKX40kHz\\-GPRS\n"
+              "(as any encrypted file does), and a configuration text otherwise; it is read up to "
+              "the size a file may have.\n"
+              "Standard input can be read only once: a command line that names it twice (for "
+              "instance\n"
+              ".B diff \\- \\-\n"
+              "or\n"
+              ".I FILE\n"
+              "and\n"
+              ".B \\-\\-key \\-\n"
+              "both) is a usage error.\n"
+              "An output file given as\n"
+              ".B \\-\n"
+              "is standard output.\n"
+              "Messages go to standard error as UTF\\-8.\n")
+        << Tr(".SH COMMANDS\n");
     for (const Command& command : Commands()) {
         page << ".TP\n\\fB" << Roff(command.name) << "\\fR";
         if (!command.synopsis.empty()) page << " " << RoffSynopsis(command.synopsis);
-        page << "\n" << Sentence(command.summary) << "\n";
-        page << RoffParagraphs(command.details);
+        page << "\n" << Sentence(Tr(command.summary)) << "\n";
+        page << RoffParagraphs(Tr(command.details));
         if (command.options.empty()) continue;
         page << ".RS\n";
         for (const auto& option : command.options) {
-            page << ".TP\n" << OptionTerm(option) << "\n" << Sentence(option.text) << "\n";
+            page << ".TP\n"
+                 << OptionTerm(option) << "\n"
+                 << (tkx::cli::IsRequired(command, option) ? Tr("Required. ") : "")
+                 << Sentence(Tr(option.text)) << "\n";
         }
         page << ".RE\n";
     }
-    page << ".SH OPTIONS\n"
-            ".TP\n"
-            ".B \\-\\-help\n"
-            "Show the commands and exit.\n"
-            "After a command,\n"
-            ".B \\-\\-help\n"
-            "or\n"
-            ".B \\-h\n"
-            "shows that command's usage, a line per option, and exits.\n"
-            ".TP\n"
-            ".B \\-\\-version\n"
-            "Show the version and exit.\n"
-            ".PP\n"
-            "A value follows its option as the next argument or after\n"
-            ".BR = ,\n"
-            "as in\n"
-            ".BR \\-\\-key=KEY .\n"
-            ".PP\n"
-            "A key given as\n"
-            ".B \\-\\-key\n"
-            ".I KEY\n"
-            "shows in\n"
-            ".BR ps (1)\n"
-            "and in the shell history.\n"
-            ".B \\-\\-key\\-file\n"
-            ".IR PATH ,\n"
-            ".B \\-\\-key\\~\\-\n"
-            "(one line of standard input, not echoed on a terminal) and the variable\n"
-            ".B TKX40_KEY\n"
-            "give the same key out of sight.\n"
-            "Two key options at once are a usage error.\n"
-            ".SH EXIT STATUS\n";
+    page << Tr(".SH OPTIONS\n"
+               ".TP\n"
+               ".B \\-\\-help\n"
+               "Show the commands and exit.\n"
+               "After a command,\n"
+               ".B \\-\\-help\n"
+               "or\n"
+               ".B \\-h\n"
+               "shows that command's usage, a line per option, and exits; so does\n"
+               ".B tkx40ctl help\n"
+               ".IR COMMAND .\n"
+               "Help is wrapped to the width of the terminal, or to\n"
+               ".B COLUMNS\n"
+               "when standard output is no terminal and the variable is set, else to 80 columns.\n"
+               ".TP\n"
+               ".B \\-\\-version\n"
+               "Show the version and exit.\n"
+               ".PP\n"
+               "A value follows its option as the next argument or after\n"
+               ".BR = ,\n"
+               "as in\n"
+               ".BR \\-\\-key=KEY .\n"
+               ".PP\n"
+               "A key given as\n"
+               ".B \\-\\-key\n"
+               ".I KEY\n"
+               "shows in\n"
+               ".BR ps (1)\n"
+               "and in the shell history.\n"
+               ".B \\-\\-key\\-file\n"
+               ".IR PATH ,\n"
+               ".B \\-\\-key\\~\\-\n"
+               "(one line of standard input, not echoed on a terminal) and the variable\n"
+               ".B TKX40_KEY\n"
+               "give the same key out of sight.\n"
+               "Two key options at once are a usage error.\n")
+         << Tr(".SH EXIT STATUS\n");
     for (const ExitHelp& exit : kExitCodes) {
-        page << ".TP\n.B " << exit.code << "\n" << Sentence(exit.text) << "\n";
+        page << ".TP\n.B " << exit.code << "\n" << Sentence(Tr(exit.text)) << "\n";
     }
-    page << ".SH ENVIRONMENT\n"
-            ".TP\n"
-            ".B TKX40_KEY\n"
-            "The key of an encrypted configuration file when neither\n"
-            ".B \\-\\-key\n"
-            "nor\n"
-            ".B \\-\\-key\\-file\n"
-            "is given.\n"
-            ".TP\n"
-            ".B XDG_CONFIG_HOME\n"
-            "The folder of the program settings (default\n"
-            ".IR ~/.config ).\n"
-            ".SH FILES\n"
-            ".TP\n"
-            ".I $XDG_CONFIG_HOME/Varnex/TKX40G.reg\n"
-            "The program settings that the configurator's settings dialog writes: the save folder "
-            "(the default\n"
-            ".I FOLDER\n"
-            "of\n"
-            ".BR list )\n"
-            "and the file\\-name mask (used by\n"
-            ".B name\n"
-            "and\n"
-            ".BR provision ).\n"
-            "A missing or damaged file means the defaults.\n"
-            ".SH EXAMPLES\n"
-            "Check a configuration and write it onto the device's disk:\n"
-            ".PP\n"
-            ".RS\n"
-            ".nf\n"
-            "tkx40ctl check config.ini && tkx40ctl to\\-device config.ini \\-\\-disk /media/usb\n"
-            ".fi\n"
-            ".RE\n"
-            ".PP\n"
-            "Print the configuration text an encrypted file carries:\n"
-            ".PP\n"
-            ".RS\n"
-            ".nf\n"
-            "tkx40ctl decrypt config.cry \\-\\-key KEY\n"
-            ".fi\n"
-            ".RE\n"
-            ".PP\n"
-            "Make a configuration for each row of a table on one template, encrypted with each "
-            "row's key, and keep the channel keys for the monitoring station:\n"
-            ".PP\n"
-            ".RS\n"
-            ".nf\n"
-            "tkx40ctl provision site.csv \\-\\-template site.ini \\-\\-out site \\-\\-encrypt "
-            "\\-\\-manifest keys.csv\n"
-            ".fi\n"
-            ".RE\n"
-            ".PP\n"
-            "where\n"
-            ".I site.csv\n"
-            "holds, for instance:\n"
-            ".PP\n"
-            ".RS\n"
-            ".nf\n"
-            "Identifier,FileKey,Phone[1],Server[1],ChannelKey\n"
-            "0123456789AB,secret one,+79001234567,10.0.0.1:5000,new\n"
-            "0123456789AC,secret two,+79001234568,10.0.0.1:5000,new\n"
-            ".fi\n"
-            ".RE\n"
-            ".SH SEE ALSO\n"
-            ".BR tkx40cfg (1)\n";
+    page
+        << Tr(".SH ENVIRONMENT\n"
+              ".TP\n"
+              ".B TKX40_KEY\n"
+              "The key of an encrypted configuration file when neither\n"
+              ".B \\-\\-key\n"
+              "nor\n"
+              ".B \\-\\-key\\-file\n"
+              "is given.\n"
+              ".TP\n"
+              ".B COLUMNS\n"
+              "The width help is wrapped to when standard output is no terminal.\n"
+              ".TP\n"
+              ".BR LANGUAGE \", \" LC_ALL \", \" LC_MESSAGES \", \" LANG\n"
+              "The language of the messages and the help (English, or Russian in a Russian "
+              "locale). The validation's and the device's texts are Russian in every locale, "
+              "and what scripts read (JSON, CSV, configuration texts, exit statuses) never "
+              "changes with it.\n"
+              ".TP\n"
+              ".B XDG_CONFIG_HOME\n"
+              "The folder of the program settings (default\n"
+              ".IR ~/.config ).\n"
+              ".SH FILES\n"
+              ".TP\n"
+              ".I $XDG_CONFIG_HOME/Varnex/TKX40G.reg\n"
+              "The program settings that the configurator's settings dialog writes: the save "
+              "folder "
+              "(the default\n"
+              ".I FOLDER\n"
+              "of\n"
+              ".BR list )\n"
+              "and the file\\-name mask (used by\n"
+              ".B name\n"
+              "and\n"
+              ".BR provision ).\n"
+              "A missing or damaged file means the defaults.\n")
+        << Tr(".SH EXAMPLES\n"
+              "Check a configuration and write it onto the device's disk:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "tkx40ctl check config.ini && tkx40ctl to\\-device config.ini \\-\\-disk /media/usb\n"
+              ".fi\n"
+              ".RE\n"
+              ".PP\n"
+              "Print the configuration text an encrypted file carries, its key in the first line "
+              "of "
+              "a file of the user's own:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "tkx40ctl decrypt config.cry \\-\\-key\\-file ~/.config/tkx40.key\n"
+              ".fi\n"
+              ".RE\n"
+              ".PP\n"
+              "The same with the key typed at the terminal (it is not echoed), or handed over by a "
+              "password store:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "tkx40ctl decrypt config.cry \\-\\-key \\-\n"
+              "pass show tkx40/site | tkx40ctl decrypt config.cry \\-\\-key \\-\n"
+              ".fi\n"
+              ".RE\n"
+              ".PP\n"
+              "Change a field of a configuration on its way through a pipe:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "tkx40ctl set \\- Phone[1]=+79001234567 \\-o \\- < old.ini > new.ini\n"
+              ".fi\n"
+              ".RE\n"
+              ".PP\n"
+              "Make a configuration for each row of a table on one template, encrypted with each "
+              "row's key, and keep the channel keys for the monitoring station:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "tkx40ctl provision site.csv \\-\\-template site.ini \\-\\-out site \\-\\-encrypt "
+              "\\-\\-manifest keys.csv\n"
+              ".fi\n"
+              ".RE\n"
+              ".PP\n"
+              "where\n"
+              ".I site.csv\n"
+              "holds, for instance:\n"
+              ".PP\n"
+              ".RS\n"
+              ".nf\n"
+              "Identifier,FileKey,Phone[1],Server[1],ChannelKey\n"
+              "0123456789AB,secret one,+79001234567,10.0.0.1:5000,new\n"
+              "0123456789AC,secret two,+79001234568,10.0.0.1:5000,new\n"
+              ".fi\n"
+              ".RE\n")
+        << Tr(".SH SEE ALSO\n") << ".BR tkx40cfg (1)\n";
     return page.str();
 }
 
@@ -400,16 +480,37 @@ std::string Words(const std::vector<std::string>& words) {
     return out;
 }
 
+// The completion of a positional argument of the kind: configuration files, tables, folders, or
+// the field names that NAME=VALUE takes (from the table that tkx40ctl fields prints).
+std::string ArgumentKind(const tkx::cli::Positional& argument) {
+    switch (argument.what) {
+        case tkx::cli::Positional::Input:
+            return "file";
+        case tkx::cli::Positional::Table:
+            return "table";
+        case tkx::cli::Positional::Folder:
+            return "folder";
+        case tkx::cli::Positional::Assignments:
+            return "field";
+    }
+    return "";
+}
+
 std::string Completion() {
     std::vector<std::string> names;
     for (const Command& command : Commands()) names.push_back(command.name);
-    std::vector<std::string> files, disks, valued;
+    std::vector<std::string> files, inputs, disks, valued, plain;
     for (const OptionSpec& option : AllOptions()) {
         if (option.completes == Completes::File) files.push_back(option.name);
+        if (option.completes == Completes::InputFile) inputs.push_back(option.name);
         if (option.completes == Completes::Disk) disks.push_back(option.name);
-        if (option.completes == Completes::Nothing && option.takesValue) {
-            valued.push_back(option.name);
-        }
+        if (option.completes == Completes::Nothing && option.takesValue)
+            plain.push_back(option.name);
+        if (option.takesValue) valued.push_back(option.name);
+    }
+    std::vector<std::string> fields;
+    for (const tkx::edit::NamedField& field : tkx::edit::NamedFields()) {
+        fields.push_back(std::string(field.name) + "=");
     }
     auto alternatives = [](const std::vector<std::string>& words) {
         std::string out;
@@ -420,12 +521,18 @@ std::string Completion() {
     std::ostringstream script;
     script << "# bash completion for tkx40ctl (generated from its command table by tkx40doc)\n"
               "_tkx40ctl() {\n"
-              "    local cur prev words cword\n"
+              "    local cur prev words cword split\n"
               "    _init_completion -s || return\n"
               "    if ((cword == 1)); then\n"
               "        COMPREPLY=($(compgen -W '"
            << Words(names)
-           << " --help --version' -- \"$cur\"))\n"
+           << " help --help --version' -- \"$cur\"))\n"
+              "        return\n"
+              "    fi\n"
+              "    if [[ ${words[1]} == help ]]; then\n"
+              "        ((cword == 2)) && COMPREPLY=($(compgen -W '"
+           << Words(names)
+           << "' -- \"$cur\"))\n"
               "        return\n"
               "    fi\n"
               "    case $prev in\n"
@@ -433,6 +540,12 @@ std::string Completion() {
            << alternatives(files)
            << ")\n"
               "            _filedir\n"
+              "            return\n"
+              "            ;;\n"
+              "        "
+           << alternatives(inputs)
+           << ")\n"
+              "            _filedir '@([iI][nN][iI]|[cC][rR][yY])'\n"
               "            return\n"
               "            ;;\n"
               "        "
@@ -445,33 +558,66 @@ std::string Completion() {
               "            return\n"
               "            ;;\n"
               "        "
-           << alternatives(valued)
+           << alternatives(plain)
            << ")\n"
               "            return\n"
               "            ;;\n"
               "    esac\n"
-              "    local options= argument=\n"
+              "    $split && return\n"
+              "    local options= arguments=()\n"
               "    case ${words[1]} in\n";
     for (const Command& command : Commands()) {
         std::vector<std::string> options;
         for (const auto& option : command.options) options.push_back(option.name);
         options.push_back("--help");
-        const std::string argument = command.synopsis.rfind("FILE", 0) == 0       ? "file"
-                                     : command.synopsis.rfind("[FOLDER]", 0) == 0 ? "folder"
-                                                                                  : "";
-        script << "        " << command.name << ") options='" << Words(options)
-               << "' argument=" << argument << " ;;\n";
+        std::vector<std::string> arguments;
+        for (const auto& argument : tkx::cli::PositionalArguments(command)) {
+            arguments.push_back(ArgumentKind(argument));
+        }
+        script << "        " << command.name << ") options='" << Words(options) << "' arguments=("
+               << Words(arguments) << ") ;;\n";
     }
-    script << "    esac\n"
-              "    if [[ $cur == -* ]]; then\n"
-              "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-              "    elif [[ $argument == file ]]; then\n"
-              "        _filedir '@([iI][nN][iI]|[cC][rR][yY])'\n"
-              "    elif [[ $argument == folder ]]; then\n"
-              "        _filedir -d\n"
-              "    fi\n"
-              "} &&\n"
-              "    complete -F _tkx40ctl tkx40ctl\n";
+    script
+        << "        *) return ;;\n"
+           "    esac\n"
+           "    if [[ $cur == -* ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+           "        return\n"
+           "    fi\n"
+           "    # Which positional argument is being typed: the words before it that are neither\n"
+           "    # options nor their values. The last kind stands for any number (NAME=VALUE...).\n"
+           "    local i n=0 ended=\n"
+           "    for ((i = 2; i < cword; i++)); do\n"
+           "        if [[ ! $ended && ${words[i]} == -?* ]]; then\n"
+           "            case ${words[i]} in\n"
+           "                --) ended=1 ;;\n"
+           "                "
+        << alternatives(valued)
+        << ") ((i++)) ;;\n"
+           "            esac\n"
+           "            continue\n"
+           "        fi\n"
+           "        ((n++))\n"
+           "    done\n"
+           "    ((${#arguments[@]})) || return\n"
+           "    if ((n >= ${#arguments[@]})); then\n"
+           "        [[ ${arguments[-1]} == field ]] || return\n"
+           "        n=$((${#arguments[@]} - 1))\n"
+           "    fi\n"
+           "    case ${arguments[n]} in\n"
+           "        file) _filedir '@([iI][nN][iI]|[cC][rR][yY])' ;;\n"
+           "        table) _filedir '@([cC][sS][vV])' ;;\n"
+           "        folder) _filedir -d ;;\n"
+           "        field)\n"
+           "            [[ $cur == *=* ]] && return\n"
+           "            COMPREPLY=($(compgen -W '"
+        << Words(fields)
+        << "' -- \"$cur\"))\n"
+           "            compopt -o nospace\n"
+           "            ;;\n"
+           "    esac\n"
+           "} &&\n"
+           "    complete -F _tkx40ctl tkx40ctl\n";
     return script.str();
 }
 
@@ -487,17 +633,71 @@ bool Write(const std::string& folder, const std::string& name, const std::string
     return true;
 }
 
+// A text as a PO file quotes it.
+std::string PoQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\n') {
+            out += "\\n\"\n\"";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The texts of the command table that tkx40ctl translates when it shows them (summaries, details,
+// options, exit statuses, what each field accepts), as a PO template: xgettext finds the other
+// messages in the sources, where they are marked with Tr().
+std::string TablePot() {
+    std::vector<std::string> texts;
+    auto add = [&texts](const std::string& text) {
+        if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
+            texts.push_back(text);
+        }
+    };
+    for (const Command& command : Commands()) {
+        add(command.summary);
+        add(command.details);
+        for (const OptionSpec& option : command.options) add(option.text);
+    }
+    for (const ExitHelp& exit : kExitCodes) add(exit.text);
+    for (const tkx::edit::NamedField& field : tkx::edit::NamedFields()) {
+        add(std::string(field.accepts));
+    }
+    std::string pot = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    for (const std::string& text : texts) {
+        pot += "#: src/cli (command table)\nmsgid " + PoQuoted(text) + "\nmsgstr \"\"\n\n";
+    }
+    return pot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: tkx40doc OUTPUT_FOLDER\n", stderr);
+    if (argc != 2 && argc != 4) {
+        std::fputs("usage: tkx40doc OUTPUT_FOLDER [LANGUAGE LOCALE_FOLDER]\n", stderr);
         return 2;
     }
     if (!CheckDescribed()) return 1;
     const std::string folder = argv[1];
+    if (argc == 4) {
+        // The manual page of tkx40ctl in LANGUAGE, from the catalogue in LOCALE_FOLDER. C.UTF-8 is
+        // a locale of every system, and one that lets LANGUAGE choose the messages.
+        if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
+            std::fputs("tkx40doc: the locale C.UTF-8 is missing\n", stderr);
+            return 1;
+        }
+        ::setenv("LANGUAGE", argv[2], 1);
+        ::bindtextdomain(tkx::cli::kTextDomain, argv[3]);
+        ::bind_textdomain_codeset(tkx::cli::kTextDomain, "UTF-8");
+        // Its text is UTF-8, which man's preconv reads from the first line.
+        return Write(folder, "tkx40ctl.1", ".\\\" -*- coding: UTF-8 -*-\n" + CtlPage()) ? 0 : 1;
+    }
     const bool written = Write(folder, "tkx40ctl.1", CtlPage()) &&
                          Write(folder, "tkx40cfg.1", CfgPage()) &&
-                         Write(folder, "tkx40ctl.bash", Completion());
+                         Write(folder, "tkx40ctl.bash", Completion()) &&
+                         Write(folder, "tkx40ctl-table.pot", TablePot());
     return written ? 0 : 1;
 }

@@ -22,7 +22,9 @@ source "$root/scripts/windows/wine-env.sh"
 gui=(-DTKX40_GUI=OFF)
 if [ -z "${TKX40_WINDOWS_NO_QT:-}" ]; then
   qt=$("$root/scripts/windows/build-qt.sh")
-  gui=(-DTKX40_GUI=ON "-DCMAKE_PREFIX_PATH=$qt")
+  gui=(-DTKX40_GUI=ON "-DTKX40_WINDOWS_QT=$qt")
+  # Build tools of the project that use Qt (the icon's pixels) run under Wine with Qt's DLLs.
+  export WINEPATH="$WINEPATH;$qt/bin"
 fi
 werror=OFF
 [ -n "${TKX40_WERROR:-}" ] && werror=ON

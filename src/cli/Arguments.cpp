@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/Messages.h"
+
 namespace tkx::cli {
 
 std::optional<std::string> Arguments::Value(const std::string& option) const {
@@ -30,22 +32,22 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
         const auto spec = std::find_if(accepted.begin(), accepted.end(),
                                        [&](const OptionSpec& s) { return s.name == name; });
         if (spec == accepted.end()) {
-            error = "unknown option " + name;
+            error = Format(Tr("unknown option {1}"), {name});
             return std::nullopt;
         }
         if (parsed.Has(name)) {
-            error = "option " + name + " given twice";
+            error = Format(Tr("option {1} given twice"), {name});
             return std::nullopt;
         }
         for (const OptionSpec& other : accepted) {
             if (!spec->group.empty() && other.group == spec->group && parsed.Has(other.name)) {
-                error = "options " + other.name + " and " + name + " exclude each other";
+                error = Format(Tr("options {1} and {2} exclude each other"), {other.name, name});
                 return std::nullopt;
             }
         }
         if (!spec->takesValue) {
             if (equals != std::string::npos) {
-                error = "option " + name + " takes no value";
+                error = Format(Tr("option {1} takes no value"), {name});
                 return std::nullopt;
             }
             parsed.options[name] = "";
@@ -54,7 +56,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
         } else if (i + 1 < args.size()) {
             parsed.options[name] = args[++i];
         } else {
-            error = "option " + name + " needs a value";
+            error = Format(Tr("option {1} needs a value"), {name});
             return std::nullopt;
         }
     }

@@ -18,8 +18,9 @@ struct Arguments {
     std::optional<std::string> Value(const std::string& option) const;
 };
 
-// What an option's value completes to on the command line.
-enum class Completes { Nothing, File, Disk };
+// What an option's value completes to on the command line. An InputFile is a configuration file
+// that is read, and may be "-" for standard input.
+enum class Completes { Nothing, File, Disk, InputFile };
 
 // An option as the parser, the help, the manual page and the completion know it.
 struct OptionSpec {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -14,8 +15,10 @@
 #include "cli/FieldCommands.h"
 #include "cli/Json.h"
 #include "cli/KeySource.h"
+#include "cli/Messages.h"
 #include "cli/Provision.h"
 #include "cli/SheetOutput.h"
+#include "cli/StandardStream.h"
 #include "cli/Watch.h"
 #include "config/Command.h"
 #include "config/ConfigReader.h"
@@ -24,6 +27,7 @@
 #include "config/Decipher.h"
 #include "config/Encipher.h"
 #include "config/EncryptedFile.h"
+#include "config/Lexer.h"
 #include "device/DeviceWrite.h"
 #include "edit/FileNameMask.h"
 #include "edit/FormatField.h"
@@ -32,6 +36,7 @@
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
 #include "platform/ConfigurationFolder.h"
+#include "platform/Console.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
 #include "platform/PathText.h"
@@ -45,7 +50,7 @@ using config::T_GK_OKM_Command;
 
 int Dump(const Arguments& args, Streams io) {
     if (args.Has("--validate") && args.Has("--window")) {
-        io.err << "tkx40ctl: --validate and --window exclude each other\n";
+        io.err << "tkx40ctl: " << Tr("--validate and --window exclude each other") << "\n";
         return ExitUsageOrIo;
     }
     T_GK_OKM_Command record;
@@ -109,14 +114,14 @@ std::optional<std::string> IdOption(const std::string& value) {
 int Encrypt(const Arguments& args, Streams io) {
     const auto out = args.Value("-o");
     if (!KeyGiven(args) || !out) {
-        io.err << "tkx40ctl: encrypt needs --key KEY and -o OUT\n";
+        io.err << "tkx40ctl: " << Tr("encrypt needs --key KEY and -o OUT") << "\n";
         return ExitUsageOrIo;
     }
     config::EncipherOptions options;
     if (const auto filler = args.Value("--filler")) {
         options.filler = FillerOption(*filler);
         if (!options.filler) {
-            io.err << "tkx40ctl: --filler takes a number of bytes from 1 to 255\n";
+            io.err << "tkx40ctl: " << Tr("--filler takes a number of bytes from 1 to 255") << "\n";
             return ExitUsageOrIo;
         }
     }
@@ -124,7 +129,7 @@ int Encrypt(const Arguments& args, Streams io) {
     if (const auto value = args.Value("--id")) {
         id = IdOption(*value);
         if (!id) {
-            io.err << "tkx40ctl: --id takes up to 12 hexadecimal digits\n";
+            io.err << "tkx40ctl: " << Tr("--id takes up to 12 hexadecimal digits") << "\n";
             return ExitUsageOrIo;
         }
     }
@@ -140,12 +145,14 @@ int Encrypt(const Arguments& args, Streams io) {
     const config::EncipherResult file = config::Encipher(text, key->prepared, identifier, options);
     switch (file.code) {
         case config::EncipherCode::Ok:
-            return WriteOutput(*out, file.file, io);
+            return WriteOneOutput(*out, file.file, io);
         case config::EncipherCode::BadFiller: {
             const int smallest = config::SmallestFiller(text.size());
-            io.err << "tkx40ctl: --filler " << *options.filler
-                   << " does not make whole 8-byte blocks with this configuration; use " << smallest
-                   << " or " << smallest << " plus a multiple of 8, up to " << config::kMaxFiller
+            io.err << "tkx40ctl: "
+                   << Format(Tr("--filler {1} does not make whole 8-byte blocks with this "
+                                "configuration; use {2} or {2} plus a multiple of 8, up to {3}"),
+                             {std::to_string(*options.filler), std::to_string(smallest),
+                              std::to_string(config::kMaxFiller)})
                    << "\n";
             return ExitUsageOrIo;
         }
@@ -160,7 +167,19 @@ int Id(const Arguments& args, Streams io) {
     if (const int code = ExactlyOneFile(args, io); code != ExitOk) return code;
     const std::string& path = args.positional[0];
     std::string identifier;
-    if (config::HasEncryptedExtension(path)) {
+    if (IsStandardStream(path)) {
+        // Told by its content, as any standard input is.
+        InputFile input = ReadConfigurationInput(path);
+        if (!input.read.ok()) return CannotRead(path, input.read, io);
+        if (input.encrypted) {
+            identifier = config::IdentifierOf(input.read.data).value_or("");
+        } else {
+            T_GK_OKM_Command record;
+            config::TLexPipe lexer;
+            config::ReadConfiguration(lexer, std::move(input.read.data), record);
+            identifier = record.At(config::Item::Identifier).Text[0];
+        }
+    } else if (config::HasEncryptedExtension(path)) {
         const platform::ReadResult head =
             platform::ReadFileStart(path, config::kIdentifierReadLimit);
         if (!head.ok()) return CannotRead(path, head, io);
@@ -198,14 +217,15 @@ struct ByName {
 // entry stays one line of three columns.
 int List(const Arguments& args, Streams io) {
     if (args.positional.size() > 1) {
-        io.err << "tkx40ctl: list takes at most one FOLDER\n";
+        io.err << "tkx40ctl: " << Tr("list takes at most one FOLDER") << "\n";
         return ExitUsageOrIo;
     }
     const std::string folder =
         args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
     std::error_code isFolderError;
     if (!std::filesystem::is_directory(platform::PathOf(folder), isFolderError)) {
-        io.err << "tkx40ctl: " << folder << " is not a folder that can be read\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder that can be read"), {folder})
+               << "\n";
         return ExitUsageOrIo;
     }
     platform::ScratchReader scratch;
@@ -213,8 +233,10 @@ int List(const Arguments& args, Streams io) {
     std::vector<edit::ListEntry> entries = platform::ScanConfigurationFolder(
         folder, scratch, std::numeric_limits<std::size_t>::max(), &error);
     if (error != 0) {
-        io.err << "tkx40ctl: cannot read the folder " << folder << ": "
-               << platform::ErrorText(error) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot read the folder {1}: {2}"),
+                         {folder, platform::ErrorText(error)})
+               << "\n";
         return ExitUsageOrIo;
     }
     // The entries stay where they are; their order is sorted, and the lines go out in one write.
@@ -253,7 +275,7 @@ int Name(const Arguments& args, Streams io) {
 
 int Disks(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
-        io.err << "tkx40ctl: disks takes no arguments\n";
+        io.err << "tkx40ctl: " << Tr("disks takes no arguments") << "\n";
         return ExitUsageOrIo;
     }
     for (const platform::RemovableDisk& disk : platform::RemovableDisks()) {
@@ -265,12 +287,13 @@ int Disks(const Arguments& args, Streams io) {
 int ToDevice(const Arguments& args, Streams io) {
     const auto root = args.Value("--disk");
     if (!root || root->empty()) {
-        io.err << "tkx40ctl: to-device needs --disk ROOT\n";
+        io.err << "tkx40ctl: " << Tr("to-device needs --disk ROOT") << "\n";
         return ExitUsageOrIo;
     }
     // A path that is no folder is a mistyped argument, not a failed write onto the disk.
     if (const int error = exporting::DiskRootError(*root); error != 0) {
-        io.err << "tkx40ctl: no folder to write into at --disk " << *root << "\n";
+        io.err << "tkx40ctl: " << Format(Tr("no folder to write into at --disk {1}"), {*root})
+               << "\n";
         SystemReason(*root, error, io);
         return ExitUsageOrIo;
     }
@@ -304,7 +327,7 @@ int Print(const Arguments& args, Streams io) {
         io.err << "tkx40ctl: " << sheet.message << "\n";
         return ExitUsageOrIo;
     }
-    return pdf ? WriteOutput(*pdf, sheet.pdf, io) : ExitOk;
+    return pdf ? WriteOneOutput(*pdf, sheet.pdf, io) : ExitOk;
 }
 
 // The options, described once for the help, the manual page and the completion.
@@ -324,8 +347,13 @@ const OptionSpec kDisk{"--disk", true, "ROOT",
                        "the root folder of the device's disk (any folder will do)",
                        Completes::Disk};
 const OptionSpec kPdf{"--pdf", true, "OUT",
-                      "write the sheet as the PDF file OUT instead of printing it",
+                      "write the sheet as the PDF file OUT instead of printing it (- writes it "
+                      "to standard output)",
                       Completes::File};
+const OptionSpec kEncryptOut{"-o", true, "OUT",
+                             "the encrypted file to write (- writes it to standard output); OUT "
+                             "is complete or untouched",
+                             Completes::File};
 
 }  // namespace
 
@@ -354,7 +382,7 @@ const std::vector<Command>& Commands() {
         {"encrypt",
          "FILE --key KEY -o OUT [--id ID] [--filler N]",
          "write the configuration as an encrypted file",
-         {kKey, kKeyFile, kOut, kId, kFiller},
+         {kKey, kKeyFile, kEncryptOut, kId, kFiller},
          Encrypt},
         {"id", "FILE", "print the device identifier", {}, Id},
         {"list",
@@ -417,62 +445,237 @@ const std::vector<Command>& Commands() {
 
 namespace {
 
-constexpr std::size_t kHelpWidth = 79;
+// The fewest columns help is wrapped to, however narrow the terminal says it is.
+constexpr std::size_t kNarrowestHelp = 40;
+constexpr std::size_t kDefaultColumns = 80;
 
-// Paragraphs broken into lines of at most `width` characters (UTF-8 characters counted) at
-// blanks; a word longer than the width stands alone.
-std::string Wrapped(const std::string& text, std::size_t width) {
-    const auto characters = [](const std::string& s) {
-        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
-    };
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The words of a paragraph: split at blanks outside brackets.
+std::vector<std::string> Words(const std::string& paragraph) {
+    std::vector<std::string> words;
+    std::string word;
+    int depth = 0;
+    for (const char c : paragraph) {
+        if (c == '[') ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (c == ' ' && depth == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The words of the synopsis that stand outside brackets.
+std::vector<std::string> UnbracketedWords(const std::string& synopsis) {
+    std::vector<std::string> words;
+    for (const std::string& word : Words(synopsis)) {
+        if (word.front() != '[') words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string Wrapped(const std::string& text, std::size_t columns, std::size_t first,
+                    std::size_t rest) {
+    const std::size_t width = std::max(columns, kNarrowestHelp) - 1;
     std::string out;
-    std::string line;
     std::size_t start = 0;
+    std::size_t indent = first;
     while (start <= text.size()) {
         const std::size_t newline = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, newline - start);
-        line.clear();
-        std::size_t at = 0;
-        while (at < paragraph.size()) {
-            const std::size_t blank = std::min(paragraph.find(' ', at), paragraph.size());
-            const std::string word = paragraph.substr(at, blank - at);
-            if (!line.empty() && characters(line) + 1 + characters(word) > width) {
+        std::string line(indent, ' ');
+        bool empty = true;
+        for (const std::string& word : Words(text.substr(start, newline - start))) {
+            if (!empty && Characters(line) + 1 + Characters(word) > width) {
                 out += line + "\n";
-                line.clear();
+                line.assign(rest, ' ');
+                empty = true;
             }
-            line += (line.empty() ? "" : " ") + word;
-            at = blank + 1;
+            line += (empty ? "" : " ") + word;
+            empty = false;
         }
-        out += line + "\n";
+        out += (empty ? std::string() : line) + "\n";
+        indent = rest;
         start = newline + 1;
+    }
+    return out;
+}
+
+namespace {
+
+// A table of terms and their texts, two blanks in: the texts stand in a column of their own
+// while it leaves them room, else under their terms.
+std::string TermsAndTexts(const std::vector<std::pair<std::string, std::string>>& lines,
+                          std::size_t columns) {
+    std::size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, Characters(line.first));
+    const std::size_t column = 2 + width + 2;
+    const bool beside = column + 30 <= std::max(columns, kNarrowestHelp);
+    std::string out;
+    for (const auto& [term, text] : lines) {
+        if (beside) {
+            std::string wrapped = Wrapped(text, columns, column, column);
+            wrapped.replace(0, column,
+                            "  " + term + std::string(column - 2 - Characters(term), ' '));
+            out += wrapped;
+        } else {
+            out += "  " + term + "\n" + Wrapped(text, columns, 8, 8);
+        }
     }
     return out;
 }
 
 }  // namespace
 
-void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: tkx40ctl " << command.name << (command.synopsis.empty() ? "" : " ")
-        << command.synopsis << "\n"
-        << command.summary << "\n";
-    if (!command.details.empty()) out << "\n" << Wrapped(command.details, kHelpWidth);
-    out << "\nOptions:\n";
+std::size_t HelpColumns() {
+    constexpr int kStandardOutput = 1;
+    if (const std::size_t columns = platform::ConsoleColumns(kStandardOutput); columns > 0) {
+        return columns;
+    }
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(columns, &end, 10);
+        if (end != columns && *end == '\0' && value > 0 && value < 10000) return value;
+    }
+    return kDefaultColumns;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+std::vector<Positional> PositionalArguments(const Command& command) {
+    std::vector<Positional> arguments;
+    for (std::string word : Words(command.synopsis)) {
+        if (word.front() == '[') word = word.substr(1, word.size() - 2);
+        if (word.empty() || word.front() == '-') break;
+        if (word == "TABLE") {
+            arguments.push_back({Positional::Table, word});
+        } else if (word == "FOLDER") {
+            arguments.push_back({Positional::Folder, word});
+        } else if (word.find('=') != std::string::npos) {
+            arguments.push_back({Positional::Assignments, word});
+        } else {
+            arguments.push_back({Positional::Input, word});
+        }
+    }
+    return arguments;
+}
+
+bool IsRequired(const Command& command, const OptionSpec& option) {
+    if (!option.group.empty()) return false;
+    const std::vector<std::string> words = UnbracketedWords(command.synopsis);
+    return std::find(words.begin(), words.end(), option.name) != words.end();
+}
+
+bool IsKeyOption(const OptionSpec& option) {
+    return option.group.starts_with("key") && option.completes == Completes::Nothing;
+}
+
+std::vector<std::string> StandardInputReaders(const Command& command, const Arguments& args) {
+    std::vector<std::string> readers;
+    const std::vector<Positional> kinds = PositionalArguments(command);
+    for (std::size_t i = 0; i < args.positional.size() && i < kinds.size(); ++i) {
+        const Positional& kind = kinds[i];
+        if ((kind.what == Positional::Input || kind.what == Positional::Table) &&
+            IsStandardStream(args.positional[i])) {
+            readers.push_back(kind.name);
+        }
+    }
+    for (const OptionSpec& option : command.options) {
+        const bool readsDash = option.completes == Completes::InputFile || IsKeyOption(option);
+        if (readsDash && args.Value(option.name) == kStandardStream) readers.push_back(option.name);
+    }
+    return readers;
+}
+
+std::optional<std::string> StandardInputNamedTwice(const Command& command, const Arguments& args) {
+    const std::vector<std::string> readers = StandardInputReaders(command, args);
+    if (readers.size() < 2) return std::nullopt;
+    std::string names;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == readers.size() ? Tr(" and ") : ", ") + readers[i];
+    }
+    return Format(Tr("{1} each name standard input (-), which can be read only once"), {names});
+}
+
+int RunCommand(const Command& command, const Arguments& args, Streams io) {
+    if (const auto twice = StandardInputNamedTwice(command, args)) {
+        io.err << "tkx40ctl: " << *twice << "\n";
+        return ExitUsageOrIo;
+    }
+    return command.run(args, io);
+}
+
+void PrintUsage(std::ostream& out, std::size_t columns) {
+    out << Tr("Usage:") << " tkx40ctl COMMAND [FILE | FOLDER] [OPTIONS]\n\n"
+        << Wrapped(Tr("The command-line companion of the TKX40-GPRS configurator: reads, checks "
+                      "and writes device configurations without a window."),
+                   columns)
+        << "\n"
+        << Tr("Commands:") << "\n";
+    for (const auto& command : Commands()) {
+        out << Wrapped(command.name + (command.synopsis.empty() ? "" : " ") + command.synopsis,
+                       columns, 2, 6 + command.name.size())
+            << Wrapped(Tr(command.summary), columns, 6, 6);
+    }
+    out << "\n"
+        << TermsAndTexts(
+               {{"--help", Tr("show this help")},
+                {"--version", Tr("show the version")},
+                {"COMMAND --help", Tr("show the usage of a command (also: help COMMAND)")}},
+               columns)
+        << "\n"
+        << Wrapped(Tr("A FILE of - is standard input (an encrypted file is told from a "
+                      "configuration text by its first line), and -o - is standard output."),
+                   columns)
+        << "\n"
+        << Wrapped(Tr("A key can also come from --key-file PATH (its first line), from standard "
+                      "input (--key -) or from the environment variable TKX40_KEY, out of sight "
+                      "of ps and the shell history."),
+                   columns)
+        << "\n"
+        << Wrapped(Tr("Exit codes: 0 success; 1 the configuration has a problem (diff: the files "
+                      "differ); 2 usage or input/output error; 3, 4, 5 encrypted file: wrong "
+                      "signature, wrong size, wrong key."),
+                   columns);
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out, std::size_t columns) {
+    const std::string usage = std::string(Tr("Usage:")) + " tkx40ctl " + command.name;
+    out << Wrapped(usage + (command.synopsis.empty() ? "" : " ") + command.synopsis, columns, 0,
+                   Characters(usage) + 1)
+        << Wrapped(Tr(command.summary), columns);
+    if (!command.details.empty()) out << "\n" << Wrapped(Tr(command.details), columns);
+    out << "\n" << Tr("Options:") << "\n";
     std::vector<std::pair<std::string, std::string>> lines;
     for (const OptionSpec& option : command.options) {
+        const std::string required =
+            IsRequired(command, option) ? std::string(Tr("(required)")) + " " : "";
         lines.emplace_back(option.name + (option.value.empty() ? "" : " " + option.value),
-                           option.text);
+                           required + Tr(option.text));
     }
-    lines.emplace_back("-h, --help", "show this help");
-    std::size_t width = 0;
-    for (const auto& line : lines) width = std::max(width, line.first.size());
-    for (const auto& [term, text] : lines) {
-        out << "  " << term << std::string(width - term.size() + 2, ' ') << text << "\n";
-    }
+    lines.emplace_back("-h, --help", Tr("show this help"));
+    out << TermsAndTexts(lines, columns);
     if (HasKeyOption(command)) {
-        out << "\nWithout a key option the key is taken from the environment variable "
-            << kKeyVariable << ".\n";
+        out << "\n"
+            << Wrapped(Format(Tr("Without a key option the key is taken from the environment "
+                                 "variable {1}."),
+                              {kKeyVariable}),
+                       columns);
     }
 }
 

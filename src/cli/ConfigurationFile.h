@@ -52,24 +52,33 @@ private:
     std::optional<KeyOption> key_;
 };
 
+// Why a read failed, for a message after the path, in the user's language: "not a regular file",
+// "larger than 1048576 bytes, ..." or the system's reason.
+std::string WhyNotRead(const platform::ReadResult& result);
+
 // Prints why FILE could not be read; returns the exit code.
 int CannotRead(const std::string& path, const platform::ReadResult& file, Streams io);
 
 int ExactlyOneFile(const Arguments& args, Streams io);
 
-// Reads the file at `path` into a fresh record the way the window's open command does; an
-// encrypted file takes its key from `keys`. Returns an exit code, having printed why.
+// Reads the file at `path` ("-": standard input) into a fresh record the way the window's open
+// command does; an encrypted file takes its key from `keys`. Returns an exit code, having printed
+// why; `encrypted`, when given, tells whether the file was an encrypted one.
 int LoadConfigurationFile(const std::string& path, Streams io, config::T_GK_OKM_Command& record,
-                          KeyReader& keys);
+                          KeyReader& keys, bool* encrypted = nullptr);
 
 // The same for the command's one FILE.
 int LoadConfiguration(const Arguments& args, Streams io, config::T_GK_OKM_Command& record,
                       KeyReader& keys);
 int LoadConfiguration(const Arguments& args, Streams io, config::T_GK_OKM_Command& record);
 
-// Deciphers the encrypted file at `path` (its first bytes, as far as they are ever read) into
-// `text`. Returns an exit code, having printed why.
+// Deciphers the encrypted file at `path` ("-": standard input; its first bytes, as far as they
+// are ever read) into `text`. Returns an exit code, having printed why.
 int DecipherFile(const std::string& path, const KeyOption& key, Streams io, std::string& text);
+
+// The same for the bytes read of the file at `path`.
+int DecipherRead(const std::string& path, const std::string& bytes, const KeyOption& key,
+                 Streams io, std::string& text);
 
 // The system's reason for a failed write, after the message that says what it means.
 void SystemReason(const std::string& path, int error, Streams io);
@@ -81,11 +90,17 @@ void SystemReason(const std::string& path, int error, Streams io);
 int WriteOutput(const std::string& path, const std::string& data, Streams io,
                 std::optional<mode_t> mode = {}, platform::Owner owner = platform::Owner::KeepOld);
 
+// The same for an output that is one file: "-" is standard output, which takes the data as it
+// is.
+int WriteOneOutput(const std::string& path, const std::string& data, Streams io,
+                   platform::Owner owner = platform::Owner::KeepOld);
+
 // Prints what a failed write of `path` means for the disk, and the system's reason; returns the
 // exit code.
 int CannotWrite(const std::string& path, const platform::WriteResult& written, Streams io);
 
-// To OUT when -o is given, else to stdout. What is emitted is a configuration, so it holds keys.
+// To OUT when -o is given (and not -), else to stdout. What is emitted is a configuration, so it
+// holds keys.
 int Emit(const Arguments& args, const std::string& data, Streams io);
 
 // The identifier as an encrypted file's header holds it: hexadecimal digits filled with "0" to

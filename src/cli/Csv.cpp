@@ -1,5 +1,7 @@
 #include "cli/Csv.h"
 
+#include "cli/Messages.h"
+
 #include <cerrno>
 
 namespace tkx::cli {
@@ -55,7 +57,7 @@ CsvTable ParseCsv(std::string_view text, char separator) {
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        table.error = "a quoted cell is not closed";
+                        table.error = Tr("a quoted cell is not closed");
                         table.errorLine = opened;
                         return table;
                     }
@@ -76,7 +78,7 @@ CsvTable ParseCsv(std::string_view text, char separator) {
                     ++i;
                 }
                 if (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) {
-                    table.error = "a quoted cell goes on after its closing quote";
+                    table.error = Tr("a quoted cell goes on after its closing quote");
                     table.errorLine = line;
                     return table;
                 }
@@ -213,7 +215,7 @@ bool CsvReader::Next(CsvRecord& record) {
     }
     if (const std::size_t bad = MalformedUtf8Line(text); bad != 0) {
         notUtf8_ = true;
-        return Fail("is not UTF-8 text", line_ + bad - 1);
+        return Fail(Tr("is not UTF-8 text"), line_ + bad - 1);
     }
     CsvTable one = ParseCsv(text, separator_);
     if (!one.ok()) return Fail(one.error, line_ + one.errorLine - 1);

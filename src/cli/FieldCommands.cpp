@@ -7,6 +7,8 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/Json.h"
+#include "cli/Messages.h"
+#include "cli/StandardStream.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
 #include "edit/NamedFields.h"
@@ -33,25 +35,29 @@ std::optional<std::vector<edit::TypedValue>> ReadAssignments(const std::vector<s
     for (const std::string& arg : args) {
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
-            io.err << "tkx40ctl: '" << arg << "' is not NAME=VALUE\n";
+            io.err << "tkx40ctl: " << Format(Tr("'{1}' is not NAME=VALUE"), {arg}) << "\n";
             return std::nullopt;
         }
         const std::string name = arg.substr(0, equals);
         const edit::NamedField* field = edit::FindNamedField(name);
         if (field == nullptr) {
-            io.err << "tkx40ctl: there is no field named '" << name
-                   << "' (tkx40ctl fields lists them)\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("there is no field named '{1}' (tkx40ctl fields lists them)"),
+                             {name})
+                   << "\n";
             return std::nullopt;
         }
         if (!given.insert(field).second) {
-            io.err << "tkx40ctl: " << name << " is given twice\n";
+            io.err << "tkx40ctl: " << Format(Tr("{1} is given twice"), {name}) << "\n";
             return std::nullopt;
         }
         std::optional<std::string> value = config::Utf8ToCp1251(arg.substr(equals + 1));
         if (!value) {
-            io.err << "tkx40ctl: " << name
-                   << " cannot take characters that Windows-1251 cannot hold; it takes "
-                   << field->accepts << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1} cannot take characters that Windows-1251 cannot hold; it "
+                                "takes {2}"),
+                             {name, Tr(std::string(field->accepts))})
+                   << "\n";
             return std::nullopt;
         }
         assignments.push_back({field, std::move(*value)});
@@ -68,16 +74,18 @@ std::string OnOneLine(const std::string& cp1251) {
 
 std::string TypingProblemText(const edit::TypingProblem& problem, const std::string& typed) {
     if (problem.failure == edit::TypingFailure::NotStored) {
-        return "is not stored while GprsActive is 0 (the window disables its page); give "
-               "GprsActive=1 too";
+        return Tr(
+            "is not stored while GprsActive is 0 (the window disables its page); give "
+            "GprsActive=1 too");
     }
-    return "cannot take '" + EscapedFileName(config::Cp1251ToUtf8(typed)) + "': it takes " +
-           std::string(problem.field->accepts);
+    return Format(
+        Tr("cannot take '{1}': it takes {2}"),
+        {EscapedFileName(config::Cp1251ToUtf8(typed)), Tr(std::string(problem.field->accepts))});
 }
 
 int Fields(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
-        io.err << "tkx40ctl: fields takes no arguments\n";
+        io.err << "tkx40ctl: " << Tr("fields takes no arguments") << "\n";
         return ExitUsageOrIo;
     }
     for (const edit::NamedField& field : edit::NamedFields()) {
@@ -89,16 +97,28 @@ int Fields(const Arguments& args, Streams io) {
 
 int Set(const Arguments& args, Streams io) {
     if (args.positional.size() < 2) {
-        io.err << "tkx40ctl: set takes a FILE and at least one NAME=VALUE\n";
+        io.err << "tkx40ctl: " << Tr("set takes a FILE and at least one NAME=VALUE") << "\n";
         return ExitUsageOrIo;
     }
     const std::string& path = args.positional[0];
     const auto assignments =
         ReadAssignments({args.positional.begin() + 1, args.positional.end()}, io);
     if (!assignments) return ExitUsageOrIo;
+    const std::string out = args.Value(kSetOut.name).value_or(path);
+    if (IsStandardStream(path) && !args.Has(kSetOut.name)) {
+        io.err << "tkx40ctl: "
+               << Tr("set - reads standard input, which cannot be written in place: give -o OUT "
+                     "(-o - writes standard output)")
+               << "\n";
+        return ExitUsageOrIo;
+    }
     KeyReader keys(args, io);
     T_GK_OKM_Command record;
-    if (const int code = LoadConfigurationFile(path, io, record, keys); code != ExitOk) return code;
+    bool wasEncrypted = false;
+    if (const int code = LoadConfigurationFile(path, io, record, keys, &wasEncrypted);
+        code != ExitOk) {
+        return code;
+    }
     edit::FieldTexts fields = OpenedFields(record);
     const std::vector<edit::TypingProblem> problems = edit::TypeValues(*assignments, fields);
     if (!problems.empty()) {
@@ -115,26 +135,24 @@ int Set(const Arguments& args, Streams io) {
     edit::ValidateAll(record, view);
     if (view.shown()) return ExitProblem;
 
-    const std::string out = args.Value(kSetOut.name).value_or(path);
+    // Standard output has no name: it takes the form the configuration came in.
+    const bool encrypt = IsStandardStream(out) ? wasEncrypted : config::HasEncryptedExtension(out);
     std::optional<KeyOption> key;
-    if (config::HasEncryptedExtension(out)) {
+    if (encrypt) {
         key = keys.Get(out);
         if (!key) return ExitUsageOrIo;
     }
     const FileContent content = ConfigurationFileContent(record, key ? &*key : nullptr);
     if (content.code != config::EncipherCode::Ok) return CannotEncipher(content, io);
     // A plain configuration holds its keys readably.
+    if (IsStandardStream(out)) return WriteOneOutput(out, content.data, io);
     return WriteOutput(out, content.data, io, std::nullopt,
                        key ? platform::Owner::KeepOld : platform::Owner::OursOnly);
 }
 
 int Diff(const Arguments& args, Streams io) {
     if (args.positional.size() != 2) {
-        io.err << "tkx40ctl: diff takes two files, A and B\n";
-        return ExitUsageOrIo;
-    }
-    if (args.Value(kKeyA.name) == "-" && args.Value(kKeyB.name) == "-") {
-        io.err << "tkx40ctl: only one key can come from standard input\n";
+        io.err << "tkx40ctl: " << Tr("diff takes two files, A and B") << "\n";
         return ExitUsageOrIo;
     }
     const std::string& pathA = args.positional[0];
@@ -176,8 +194,9 @@ int Diff(const Arguments& args, Streams io) {
 
 const OptionSpec kSetOut{"-o", true, "OUT",
                          "write the changed configuration to OUT instead of FILE; an OUT ending "
-                         "in .cry is encrypted with the key; a plain OUT (or FILE) that another "
-                         "user owns is refused, as it holds keys",
+                         "in .cry is encrypted with the key, and - (standard output) takes the "
+                         "form of FILE; a plain OUT (or FILE) that another user owns is refused, "
+                         "as it holds keys",
                          Completes::File};
 const OptionSpec kKeyA{"--key-a",
                        true,

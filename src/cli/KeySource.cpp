@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "cli/Messages.h"
 #include "platform/Console.h"
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
@@ -14,18 +15,20 @@ namespace {
 std::string KeyVariable() { return platform::EnvironmentText(kKeyVariable); }
 
 std::string LineError(int error) {
-    if (error < 0) return "longer than " + std::to_string(kKeyLineLimit) + " bytes";
+    if (error < 0) return Format(Tr("longer than {1} bytes"), {std::to_string(kKeyLineLimit)});
     return platform::ErrorText(error);
 }
 
 KeyText FromStandardInput() {
-    KeyText key{true, {}, "standard input", {}};
+    KeyText key{true, {}, Tr("standard input"), {}};
     constexpr int kStandardInput = 0;
     // Messages are gathered until the end; the question of a console must be seen now.
     const int error = platform::IsConsole(kStandardInput)
-                          ? platform::ReadUnseenLine("Key: ", key.text, kKeyLineLimit)
+                          ? platform::ReadUnseenLine(Tr("Key: "), key.text, kKeyLineLimit)
                           : platform::ReadLine(kStandardInput, key.text, kKeyLineLimit);
-    if (error != 0) key.error = "cannot read the key from standard input: " + LineError(error);
+    if (error != 0) {
+        key.error = Format(Tr("cannot read the key from standard input: {1}"), {LineError(error)});
+    }
     return key;
 }
 
@@ -42,7 +45,9 @@ KeyText FromFile(const std::string& option, const std::string& path) {
     if (error == 0 && st.kind == platform::FileKind::Folder) error = EISDIR;
     if (error == 0) error = platform::ReadLine(fd, key.text, kKeyLineLimit);
     if (fd >= 0) fs.Close(fd);
-    if (error != 0) key.error = "cannot read the key file " + path + ": " + LineError(error);
+    if (error != 0) {
+        key.error = Format(Tr("cannot read the key file {1}: {2}"), {path, LineError(error)});
+    }
     return key;
 }
 

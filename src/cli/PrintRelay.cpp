@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/ExitCode.h"
+#include "cli/Messages.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 
@@ -34,11 +35,16 @@ std::optional<int> HandOverToPrintProgram(const std::string& command, char** arg
     ::execv(program.c_str(), argv);
     const int error = errno;
     if (error == ENOENT) {
-        std::cerr << "tkx40ctl: cannot print: printing comes with the package " TKX40_PRINT_PACKAGE
-                     ", which is not installed (apt install " TKX40_PRINT_PACKAGE ")\n";
+        std::cerr << "tkx40ctl: "
+                  << Format(Tr("cannot print: printing comes with the package {1}, which is not "
+                               "installed (apt install {1})"),
+                            {TKX40_PRINT_PACKAGE})
+                  << "\n";
     } else {
-        std::cerr << "tkx40ctl: cannot print: " << program << " cannot be started ("
-                  << platform::ErrorText(error) << ")\n";
+        std::cerr << "tkx40ctl: "
+                  << Format(Tr("cannot print: {1} cannot be started ({2})"),
+                            {program, platform::ErrorText(error)})
+                  << "\n";
     }
     return ExitUsageOrIo;
 }

@@ -14,6 +14,8 @@
 #include "cli/ConfigurationFile.h"
 #include "cli/Csv.h"
 #include "cli/ExitCode.h"
+#include "cli/Messages.h"
+#include "cli/StandardStream.h"
 #include "config/ConfigWriter.h"
 #include "config/Cp1251.h"
 #include "config/Decipher.h"
@@ -40,8 +42,8 @@ namespace {
 constexpr std::size_t kTableLimit = std::size_t{64} << 20;
 
 std::string TableTooLarge() {
-    return "larger than " + std::to_string(kTableLimit) + " bytes (" +
-           std::to_string(kTableLimit >> 20) + " MiB), the most a table may hold";
+    return Format(Tr("larger than {1} bytes ({2} MiB), the most a table may hold"),
+                  {std::to_string(kTableLimit), std::to_string(kTableLimit >> 20)});
 }
 
 // The manifest holds every channel key of the batch: for its owner's eyes only.
@@ -50,7 +52,7 @@ constexpr mode_t kManifestMode = 0600;
 const OptionSpec kTemplate{"--template", true, "FILE",
                            "the configuration every row starts from, as the window would show it "
                            "after opening FILE (plain, or .cry opened with the key options)",
-                           Completes::File};
+                           Completes::InputFile};
 const OptionSpec kOutFolder{"--out", true, "FOLDER",
                             "write the configuration files into FOLDER, which is made when missing",
                             Completes::File};
@@ -87,21 +89,27 @@ bool LookAtDisk(BatchRow& row, const std::string& folder, bool force, Streams io
     if (platform::RealFileSystem().Stat(path, st) != 0) {
         const int error = errno;
         if (error == ENOENT) return true;
-        io.err << "tkx40ctl: row " << row.number << ": cannot look at " << path << ": "
-               << platform::ErrorText(error) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: cannot look at {2}: {3}"),
+                         {std::to_string(row.number), path, platform::ErrorText(error)})
+               << "\n";
         return false;
     }
     platform::ReadResult file = platform::ReadWholeFile(path);
     if (!file.ok()) {
-        io.err << "tkx40ctl: row " << row.number << ": cannot read " << path << ": "
-               << platform::ReadFailureText(file) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: cannot read {2}: {3}"),
+                         {std::to_string(row.number), path, WhyNotRead(file)})
+               << "\n";
         return false;
     }
     row.existing = std::move(file.data);
     row.onDisk = SameConfiguration(row) ? OnDisk::Same : OnDisk::Different;
     if (row.onDisk == OnDisk::Different && !force) {
-        io.err << "tkx40ctl: row " << row.number << ": " << path
-               << " holds another configuration (--force replaces it)\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("row {1}: {2} holds another configuration (--force replaces it)"),
+                         {std::to_string(row.number), path})
+               << "\n";
         return false;
     }
     return true;
@@ -278,7 +286,9 @@ public:
             if (at == at.parent_path()) break;
         }
         if (!std::filesystem::create_directories(platform::PathOf(folder_), error) && error) {
-            io_.err << "tkx40ctl: cannot make the folder " << folder_ << ": " << error.message()
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot make the folder {1}: {2}"),
+                              {folder_, platform::ErrorText(error.value())})
                     << "\n";
             return false;
         }
@@ -296,7 +306,8 @@ public:
             failed = manifestLines_.Write("row,identifier,file,channel_key,sha256\n") ? 0 : errno;
         }
         if (failed != 0) {
-            io_.err << "tkx40ctl: cannot prepare the files in " << folder_ << "\n";
+            io_.err << "tkx40ctl: " << Format(Tr("cannot prepare the files in {1}"), {folder_})
+                    << "\n";
             SystemReason(staging, failed, io_);
             return false;
         }
@@ -320,9 +331,12 @@ public:
             first_ = false;
             if (!prepared.ok()) {
                 if (prepared.status == platform::WriteStatus::Failed && prepared.error == EEXIST) {
-                    io_.err << "tkx40ctl: row " << row.number << ": " << path
-                            << " is the file of an earlier row as well (the file system of "
-                            << folder_ << " does not tell the letter case of names apart)\n";
+                    io_.err << "tkx40ctl: "
+                            << Format(Tr("row {1}: {2} is the file of an earlier row as well (the "
+                                         "file system of {3} does not tell the letter case of "
+                                         "names apart)"),
+                                      {std::to_string(row.number), path, folder_})
+                            << "\n";
                 } else {
                     CannotWrite(path, prepared, io_);
                 }
@@ -341,7 +355,10 @@ public:
         }
         if (!ok) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot note row " << row.number << " in " << staging_ << "\n";
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot note row {1} in {2}"),
+                              {std::to_string(row.number), staging_})
+                    << "\n";
             SystemReason(staging_, error, io_);
         }
         return ok;
@@ -361,8 +378,10 @@ public:
         if (staging_.empty()) return result;
         if (staged_ != 0) {
             if (const int error = platform::SyncFileSystemOf(staging_); error != 0) {
-                io_.err << "tkx40ctl: the new files could not be flushed to the disk; nothing "
-                           "was written\n";
+                io_.err << "tkx40ctl: "
+                        << Tr("the new files could not be flushed to the disk; nothing was "
+                              "written")
+                        << "\n";
                 SystemReason(folder_, error, io_);
                 result.code = ExitUsageOrIo;
                 return result;
@@ -370,8 +389,10 @@ public:
         }
         if (!list_.Rewind()) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot read back the rows noted in " << staging_
-                    << "; nothing was written\n";
+            io_.err << "tkx40ctl: "
+                    << Format(Tr("cannot read back the rows noted in {1}; nothing was written"),
+                              {staging_})
+                    << "\n";
             SystemReason(staging_, error, io_);
             result.code = ExitUsageOrIo;
             return result;
@@ -380,18 +401,24 @@ public:
         for (std::size_t done = 0; ReadListed(list_, entry); ++done) {
             const std::string path = PathIn(folder_, entry.name);
             if (entry.onDisk == OnDisk::Same) {
-                io_.out << "row " << entry.number << ": unchanged " << path << "\n";
+                io_.out << Format(Tr("row {1}: unchanged {2}"),
+                                  {std::to_string(entry.number), path})
+                        << "\n";
                 result.any = true;
                 ++result.unchanged;
                 continue;
             }
             platform::Replacement replacement{path, PathIn(staging_, entry.name), {}};
             if (const int error = platform::CommitReplacement(replacement); error != 0) {
-                io_.err << "tkx40ctl: cannot write " << path << "; the old file, if any, is "
-                        << "unchanged, and the rows after it were not written";
+                io_.err << "tkx40ctl: "
+                        << Format(Tr("cannot write {1}; the old file, if any, is unchanged, and "
+                                     "the rows after it were not written"),
+                                  {path});
                 if (result.files != 0) {
-                    io_.err << " (the " << result.files
-                            << " files listed as written or replaced above are in place)";
+                    io_.err << " "
+                            << Format(Tr("(the {1} files listed as written or replaced above are "
+                                         "in place)"),
+                                      {std::to_string(result.files)});
                 }
                 io_.err << "\n";
                 SystemReason(path, error, io_);
@@ -399,17 +426,21 @@ public:
                 manifestEnd_ = entry.manifestAt;
                 break;
             }
-            io_.out << "row " << entry.number << ": "
-                    << (entry.onDisk == OnDisk::Different ? "replaced " : "written ") << path
+            io_.out << Format(entry.onDisk == OnDisk::Different ? Tr("row {1}: replaced {2}")
+                                                                : Tr("row {1}: written {2}"),
+                              {std::to_string(entry.number), path})
                     << "\n";
             result.any = true;
             ++result.files;
         }
         if (result.files != 0) {
             if (const int error = platform::SyncFolderOf(PathIn(folder_, ".")); error != 0) {
-                io_.err << "tkx40ctl: the files now hold the new content, but the folder "
-                        << folder_ << " could not be flushed to the disk; after a crash some may "
-                        << "hold the old content: write them again\n";
+                io_.err << "tkx40ctl: "
+                        << Format(Tr("the files now hold the new content, but the folder {1} "
+                                     "could not be flushed to the disk; after a crash some may "
+                                     "hold the old content: write them again"),
+                                  {folder_})
+                        << "\n";
                 SystemReason(folder_, error, io_);
                 result.code = ExitUsageOrIo;
             }
@@ -422,7 +453,7 @@ public:
         if (staging_.empty() && !Open()) return ExitUsageOrIo;
         if (manifestEnd_ >= 0 && !manifestLines_.Truncate(manifestEnd_)) {
             const int error = errno;
-            io_.err << "tkx40ctl: cannot write the manifest " << path << "\n";
+            io_.err << "tkx40ctl: " << Format(Tr("cannot write the manifest {1}"), {path}) << "\n";
             SystemReason(path, error, io_);
             return ExitUsageOrIo;
         }
@@ -485,6 +516,12 @@ struct TableFile {
 
 TableFile OpenTable(const std::string& path) {
     TableFile table;
+    // Standard input is read as a stream, capped as a file is.
+    if (IsStandardStream(path)) {
+        table.fd = platform::OwnedFd(platform::DuplicateFd(0));
+        if (table.fd.get() < 0) table.why = platform::ErrorText(errno);
+        return table;
+    }
     platform::FileSystem& fs = platform::RealFileSystem();
     platform::FileStatus st;
     if (fs.Stat(path, st) != 0) {
@@ -493,7 +530,7 @@ TableFile OpenTable(const std::string& path) {
         return table;
     }
     if (st.kind != platform::FileKind::File) {
-        table.why = "not a regular file";
+        table.why = Tr("not a regular file");
         return table;
     }
     namespace f = platform::open_flag;
@@ -505,7 +542,7 @@ TableFile OpenTable(const std::string& path) {
         return table;
     }
     if (st.kind != platform::FileKind::File) {
-        table.why = "not a regular file";
+        table.why = Tr("not a regular file");
         table.fd.Close();
     } else if (st.size > kTableLimit) {
         table.why = TableTooLarge();
@@ -520,14 +557,16 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     const auto templatePath = args.Value("--template");
     const auto folder = args.Value("--out");
     if (args.positional.size() != 1 || !templatePath || !folder || folder->empty()) {
-        io.err << "tkx40ctl: provision takes one TABLE, --template FILE and --out FOLDER\n";
+        io.err << "tkx40ctl: " << Tr("provision takes one TABLE, --template FILE and --out FOLDER")
+               << "\n";
         return ExitUsageOrIo;
     }
     const std::string& tablePath = args.positional[0];
+    const std::string tableName = InputName(tablePath);
     std::error_code folderError;
     if (std::filesystem::exists(platform::PathOf(*folder), folderError) &&
         !std::filesystem::is_directory(platform::PathOf(*folder), folderError)) {
-        io.err << "tkx40ctl: " << *folder << " is not a folder\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder"), {*folder}) << "\n";
         return ExitUsageOrIo;
     }
     // The process holds every row's keys for a moment: it leaves no core dump behind (main does
@@ -536,7 +575,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
 
     const TableFile table = OpenTable(tablePath);
     if (table.fd.get() < 0) {
-        io.err << "tkx40ctl: cannot read " << tablePath << ": " << table.why << "\n";
+        io.err << "tkx40ctl: " << Format(Tr("cannot read {1}: {2}"), {tableName, table.why})
+               << "\n";
         return ExitUsageOrIo;
     }
     // The table is read a piece at a time, never more than its cap.
@@ -554,16 +594,22 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     // Why the table stopped being read, if it did before its end; 0 when it was read whole.
     auto tableFailed = [&]() -> bool {
         if (reader.readError() != 0) {
-            io.err << "tkx40ctl: cannot read " << tablePath << ": "
-                   << (reader.readError() == EFBIG ? TableTooLarge()
-                                                   : platform::ErrorText(reader.readError()))
+            io.err << "tkx40ctl: "
+                   << Format(Tr("cannot read {1}: {2}"),
+                             {tableName, reader.readError() == EFBIG
+                                             ? TableTooLarge()
+                                             : platform::ErrorText(reader.readError())})
                    << "\n";
         } else if (reader.notUtf8()) {
-            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine()
-                   << " is not UTF-8 text; save the table as CSV in UTF-8\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: line {2} is not UTF-8 text; save the table as CSV in UTF-8"),
+                             {tableName, std::to_string(reader.errorLine())})
+                   << "\n";
         } else if (!reader.error().empty()) {
-            io.err << "tkx40ctl: " << tablePath << ": line " << reader.errorLine() << ": "
-                   << reader.error() << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: line {2}: {3}"),
+                             {tableName, std::to_string(reader.errorLine()), reader.error()})
+                   << "\n";
         } else {
             return false;
         }
@@ -572,13 +618,14 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     CsvRecord headerRecord;
     if (!reader.Next(headerRecord)) {
         if (tableFailed()) return ExitUsageOrIo;
-        io.err << "tkx40ctl: " << tablePath << " has no header row of field names\n";
+        io.err << "tkx40ctl: " << Format(Tr("{1} has no header row of field names"), {tableName})
+               << "\n";
         return ExitUsageOrIo;
     }
 
     BatchBase base;
     base.encrypt = args.Has("--encrypt");
-    std::optional<TableHeader> header = ReadTableHeader(headerRecord, tablePath, io);
+    std::optional<TableHeader> header = ReadTableHeader(headerRecord, tableName, io);
     if (!header) return ExitUsageOrIo;
     base.header = std::move(*header);
     KeyReader keys(args, io);
@@ -595,10 +642,11 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     std::string manifestName;  // the manifest's name when it goes into the output folder
     if (manifestPath) {
         for (const auto& [input, what] :
-             {std::pair{tablePath, "the table"}, std::pair{*templatePath, "the template"}}) {
+             {std::pair{tablePath, Tr("--manifest {1} names the table; nothing was written")},
+              std::pair{*templatePath,
+                        Tr("--manifest {1} names the template; nothing was written")}}) {
             if (SamePlace(*manifestPath, input)) {
-                io.err << "tkx40ctl: --manifest " << *manifestPath << " names " << what
-                       << "; nothing was written\n";
+                io.err << "tkx40ctl: " << Format(what, {*manifestPath}) << "\n";
                 return ExitUsageOrIo;
             }
         }
@@ -636,22 +684,27 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
             return code;
         }
         for (const std::string& problem : row.problems) {
-            io.err << "tkx40ctl: row " << row.number << ": " << problem << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("row {1}: {2}"), {std::to_string(row.number), problem}) << "\n";
         }
         if (!row.problems.empty()) {
             ++withProblems;
         } else if (const std::size_t first = names.Take(row.name, row.number); first != 0) {
-            io.err << "tkx40ctl: rows " << first << " and " << row.number
-                   << " would both be written as " << row.name;
+            io.err << "tkx40ctl: "
+                   << Format(Tr("rows {1} and {2} would both be written as {3}"),
+                             {std::to_string(first), std::to_string(row.number), row.name});
             if (!base.settings.maskMode) {
-                io.err << " (the file-name mask is off in the program settings, so every "
-                          "configuration is named config.ini)";
+                io.err << " "
+                       << Tr("(the file-name mask is off in the program settings, so every "
+                             "configuration is named config.ini)");
             }
             io.err << "\n";
             clash = true;
         } else if (!manifestName.empty() && row.name == manifestName) {
-            io.err << "tkx40ctl: row " << row.number << " would be written as " << row.name
-                   << ", which --manifest names as well\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("row {1} would be written as {2}, which --manifest names as well"),
+                             {std::to_string(row.number), row.name})
+                   << "\n";
             clash = true;
         } else if (!clash && !inTheWay && (withProblems == 0 || keepGoing)) {
             inTheWay = !LookAtDisk(row, *folder, force, io) || !batch.Add(row);
@@ -659,12 +712,15 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
         WipeRow(row);
     }
     if (tableFailed() || clash || inTheWay) {
-        io.err << "tkx40ctl: nothing was written\n";
+        io.err << "tkx40ctl: " << Tr("nothing was written") << "\n";
         return ExitUsageOrIo;
     }
     if (withProblems != 0 && !keepGoing) {
-        io.err << "tkx40ctl: " << withProblems << " of " << rows
-               << " rows have problems; nothing was written (--keep-going writes the others)\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("{1} of {2} rows have problems; nothing was written (--keep-going "
+                            "writes the others)"),
+                         {std::to_string(withProblems), std::to_string(rows)})
+               << "\n";
         return ExitProblem;
     }
 
@@ -676,13 +732,19 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     if (manifestPath && (written.any || written.code == ExitOk)) {
         const int manifestCode = batch.WriteManifest(*manifestPath);
         if (manifestCode != ExitOk && written.files != 0) {
-            io.err << "tkx40ctl: the manifest was not written, but the files listed above were: "
-                      "their keys are in no manifest\n";
+            io.err << "tkx40ctl: "
+                   << Tr("the manifest was not written, but the files listed above were: their "
+                         "keys are in no manifest")
+                   << "\n";
         }
         if (code == ExitOk) code = manifestCode;
     }
-    io.out << written.files << " written, " << written.unchanged << " unchanged";
-    if (withProblems != 0) io.out << ", " << withProblems << " rows with problems not written";
+    io.out << Format(Tr("{1} written, {2} unchanged"),
+                     {std::to_string(written.files), std::to_string(written.unchanged)});
+    if (withProblems != 0) {
+        io.out << Format(Tr(", {1} rows with problems not written"),
+                         {std::to_string(withProblems)});
+    }
     io.out << "\n";
     if (code != ExitOk) return code;
     return withProblems != 0 ? ExitProblem : ExitOk;

@@ -7,6 +7,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/FieldCommands.h"
+#include "cli/Messages.h"
 #include "config/AsciiCase.h"
 #include "config/Cp1251.h"
 #include "config/EncryptedFile.h"
@@ -74,13 +75,19 @@ std::optional<TableHeader> ReadTableHeader(const CsvRecord& record, const std::s
         const std::string& name = record.cells[i];
         const edit::NamedField* field = edit::FindNamedField(name);
         if (field == nullptr) {
-            io.err << "tkx40ctl: " << table << ": column " << i + 1 << " of the header is \""
-                   << name << "\", which is no field name; the names are: " << AllNames() << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: column {2} of the header is \"{3}\", which is no field "
+                                "name; the names are: {4}"),
+                             {table, std::to_string(i + 1), name, AllNames()})
+                   << "\n";
             return std::nullopt;
         }
         if (const auto twice = seen.find(field->name); twice != seen.end()) {
-            io.err << "tkx40ctl: " << table << ": columns " << twice->second + 1 << " and " << i + 1
-                   << " of the header both name " << field->name << "\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("{1}: columns {2} and {3} of the header both name {4}"),
+                             {table, std::to_string(twice->second + 1), std::to_string(i + 1),
+                              field->name})
+                   << "\n";
             return std::nullopt;
         }
         seen.emplace(field->name, i);
@@ -101,9 +108,9 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
              BatchRow& row, Streams io) {
     const TableHeader& header = batch.header;
     if (cells.cells.size() != header.columns.size()) {
-        row.problems.push_back("it has " + std::to_string(cells.cells.size()) +
-                               " cells where the header has " +
-                               std::to_string(header.columns.size()));
+        row.problems.push_back(
+            Format(Tr("it has {1} cells where the header has {2}"),
+                   {std::to_string(cells.cells.size()), std::to_string(header.columns.size())}));
         return ExitOk;
     }
     edit::FieldTexts fields = batch.templateFields;
@@ -114,11 +121,12 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         if (cell.empty() || (i == header.keyColumn && AsksForNewKey(cell))) continue;
         std::optional<std::string> typed = config::Utf8ToCp1251(cell);
         if (!typed) {  // the table is UTF-8: the characters are the trouble
-            row.problems.push_back(std::string(field.name) + ": " +
-                                   (field.shape == edit::ValueShape::Key
-                                        ? std::string("its cell (not shown: it is a key)")
-                                        : "\"" + cell + "\"") +
-                                   " holds characters that Windows-1251 cannot hold");
+            row.problems.push_back(
+                std::string(field.name) + ": " +
+                Format(Tr("{1} holds characters that Windows-1251 cannot hold"),
+                       {field.shape == edit::ValueShape::Key
+                            ? std::string(Tr("its cell (not shown: it is a key)"))
+                            : "\"" + cell + "\""}));
             continue;
         }
         values.push_back({&field, std::move(*typed)});
@@ -131,16 +139,19 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         row.problems.push_back(std::string(problem.field->name) + ": " +
                                (problem.field->shape == edit::ValueShape::Key &&
                                         problem.failure != edit::TypingFailure::NotStored
-                                    ? "cannot take its cell (not shown: it is a key): it takes " +
-                                          std::string(problem.field->accepts)
+                                    ? Format(Tr("cannot take its cell (not shown: it is a key): "
+                                                "it takes {1}"),
+                                             {Tr(std::string(problem.field->accepts))})
                                     : TypingProblemText(problem, typed->value)));
     }
     // Every device gets its own key unless the row gives one: without a ChannelKey column, too.
     if (!header.keyColumn || AsksForNewKey(cells.cells[*header.keyColumn])) {
         if (const int error = DrawChannelKey(random, fields); error != 0) {
-            io.err << "tkx40ctl: row " << row.number
-                   << ": the system's cryptographic generator gave no random bytes for a new "
-                      "ChannelKey; nothing was written\n";
+            io.err << "tkx40ctl: "
+                   << Format(Tr("row {1}: the system's cryptographic generator gave no random "
+                                "bytes for a new ChannelKey; nothing was written"),
+                             {std::to_string(row.number)})
+                   << "\n";
             SystemReason("getrandom", error, io);
             return ExitUsageOrIo;
         }
@@ -160,18 +171,19 @@ int BuildRow(const BatchBase& batch, const CsvRecord& cells, const RandomSource&
         if (std::optional<std::string> prepared = edit::PrepareKey(typed)) {
             row.key = KeyOption{typed, std::move(*prepared)};
         } else {
-            row.problems.push_back("FileKey: an encrypted file is keyed with it, and it is blank");
+            row.problems.push_back(std::string("FileKey: ") +
+                                   Tr("an encrypted file is keyed with it, and it is blank"));
         }
     }
     if (!row.problems.empty()) return ExitOk;
     row.name = FileNameOf(batch, row.record);
     FileContent content = ConfigurationFileContent(row.record, row.key ? &*row.key : nullptr);
     if (content.code == config::EncipherCode::TooLong) {
-        row.problems.push_back("the encrypted file would be longer than the " +
-                               std::to_string(config::kEncryptedReadLimit) +
-                               " bytes that are read of it");
+        row.problems.push_back(Format(Tr("the encrypted file would be longer than the {1} bytes "
+                                         "that are read of it"),
+                                      {std::to_string(config::kEncryptedReadLimit)}));
     } else if (content.code != config::EncipherCode::Ok) {
-        row.problems.push_back("FileKey: the prepared key is too short");
+        row.problems.push_back(std::string("FileKey: ") + Tr("the prepared key is too short"));
     } else {
         row.content = std::move(content.data);
     }

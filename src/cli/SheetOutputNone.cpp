@@ -1,11 +1,12 @@
 // tkx40ctl built without Qt (TKX40_GUI off): there is no printing layer.
+#include "cli/Messages.h"
 #include "cli/SheetOutput.h"
 
 namespace tkx::cli {
 namespace {
 
 SheetOutcome Unavailable() {
-    return {false, "this tkx40ctl was built without Qt (TKX40_GUI=OFF) and cannot print", {}};
+    return {false, Tr("this tkx40ctl was built without Qt (TKX40_GUI=OFF) and cannot print"), {}};
 }
 
 }  // namespace

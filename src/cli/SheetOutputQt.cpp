@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/Messages.h"
 #include "cli/SheetOutput.h"
 #include "export/Printing.h"
 #include "toolkit/Translation.h"
@@ -56,7 +57,7 @@ SheetOutcome PrintSheetOnDefaultPrinter(const config::T_GK_OKM_Command& record) 
 SheetOutcome SheetAsPdf(const config::T_GK_OKM_Command& record) {
     const auto app = MakeApplication();
     const auto pdf = exporting::SheetPdf(record);
-    if (!pdf) return {false, "the PDF document could not be made", {}};
+    if (!pdf) return {false, cli::Tr("the PDF document could not be made"), {}};
     return {true, {}, pdf->toStdString()};
 }
 

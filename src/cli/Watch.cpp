@@ -17,6 +17,7 @@
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
 #include "cli/KeySource.h"
+#include "cli/Messages.h"
 #include "cli/QueueClaims.h"
 #include "cli/StationJournal.h"
 #include "config/AsciiCase.h"
@@ -140,16 +141,16 @@ std::optional<std::string> NotDeviceDisk(const std::string& root) {
     auto missing = [](const platform::ReadResult& file) {
         return file.status == platform::ReadStatus::Failed && file.error == ENOENT;
     };
-    if (missing(clock) && missing(config)) return "neither config.ini nor clock.txt in its root";
+    if (missing(clock) && missing(config))
+        return Tr("neither config.ini nor clock.txt in its root");
     auto state = [&missing](const platform::ReadResult& file, const char* name,
                             const char* notTheDevices) {
-        return std::string(name) + (missing(file) ? " missing"
-                                    : file.ok()
-                                        ? notTheDevices
-                                        : " unreadable (" + platform::ReadFailureText(file) + ")");
+        return missing(file) ? Format(Tr("{1} missing"), {name})
+               : file.ok()   ? Format(notTheDevices, {name})
+                             : Format(Tr("{1} unreadable ({2})"), {name, WhyNotRead(file)});
     };
-    return state(config, "config.ini", " is no configuration text of the device") + ", " +
-           state(clock, "clock.txt", " is not the device's clock file");
+    return state(config, "config.ini", Tr("{1} is no configuration text of the device")) + ", " +
+           state(clock, "clock.txt", Tr("{1} is not the device's clock file"));
 }
 
 // A file of the queue, with what tells a changed file from the one looked at before.
@@ -192,13 +193,14 @@ public:
           live_(live) {}
 
     int Run(const platform::StopSignals& stop, int mountTable) {
-        Say("watching for device disks; queue " + settings_.queue + ", done folder " +
-            settings_.done + ", journal " + settings_.journal + " (Ctrl+C ends between devices)");
+        Say(Format(Tr("watching for device disks; queue {1}, done folder {2}, journal {3} (Ctrl+C "
+                      "ends between devices)"),
+                   {settings_.queue, settings_.done, settings_.journal}));
         if (const std::optional<int> end = Recover()) return *end;
         if (settings_.once && NothingToWrite()) return QueueDone();
         bool first = true;
         for (;;) {
-            if (stop.Asked()) return Ended("stopped");
+            if (stop.Asked()) return Ended(Tr("stopped"));
             const std::vector<std::string> present = Look(first);
             first = false;
             bool waiting = false;
@@ -211,7 +213,7 @@ public:
             }
             if (stop.Asked()) continue;
             if (said_) {
-                Say("waiting for a device disk");
+                Say(Tr("waiting for a device disk"));
                 said_ = false;
             }
             stop.Wait(mountTable, settings_.madeUpMachine ? kMadeUpMachineWaitMs
@@ -238,8 +240,8 @@ private:
     // With --once: the end, once nothing is left to write; 1 when configurations with problems
     // stay in the queue.
     int QueueDone() {
-        if (refused_.empty()) return Ended("the queue is empty");
-        return Ended("the queue holds no configuration left to write", ExitProblem);
+        if (refused_.empty()) return Ended(Tr("the queue is empty"));
+        return Ended(Tr("the queue holds no configuration left to write"), ExitProblem);
     }
 
     // The disks plugged in now, in mount order; those that went are forgotten, those that came
@@ -259,7 +261,7 @@ private:
                 ++known;
                 continue;
             }
-            Say(known->first + ": removed");
+            Say(Format(Tr("{1}: removed"), {known->first}));
             known->second.claim.Release();
             claims_.ForgetDisk(known->first, known->second.identity);
             known = disks_.erase(known);
@@ -270,9 +272,9 @@ private:
             disk.identity = now[root];
             disk.state = first ? DiskState::AtStart : DiskState::New;
             if (first) {
-                Say(root +
-                    ": plugged in before the watch began, left alone; unplug it and plug it in "
-                    "again to write it");
+                Say(Format(Tr("{1}: plugged in before the watch began, left alone; unplug it and "
+                              "plug it in again to write it"),
+                           {root}));
             }
         }
         return present;
@@ -315,15 +317,15 @@ private:
         why << keyMessages_.str();
         keyMessages_.str({});
         if (code != ExitOk) {
-            if (why.str().empty()) why << "no key was given for encrypted files\n";
-            PassOver(shownPath, "cannot be read", why.str());
+            if (why.str().empty()) why << Tr("no key was given for encrypted files") << "\n";
+            PassOver(Format(Tr("{1} cannot be read"), {shownPath}), why.str());
             return false;
         }
         edit::ThroughWindow(taken.record);
         PrintingView view(taken.record, why);
         edit::ValidateAll(taken.record, view);
         if (view.shown()) {
-            PassOver(shownPath, "has problems", why.str());
+            PassOver(Format(Tr("{1} has problems"), {shownPath}), why.str());
             return false;
         }
         taken.identifier = edit::ListIdentifier(taken.record.At(config::Item::Identifier).Text[0]);
@@ -346,8 +348,10 @@ private:
             const int error = claims_.Claim(file.name, taken.path);
             if (error == ENOENT) continue;  // another station took it
             if (error != 0) {
-                Warn("tkx40ctl: cannot claim " + queued +
-                     " for this station: " + platform::ErrorText(error) + "\n");
+                Warn("tkx40ctl: " +
+                     Format(Tr("cannot claim {1} for this station: {2}"),
+                            {queued, platform::ErrorText(error)}) +
+                     "\n");
                 continue;
             }
             taken.queued = queued;
@@ -363,16 +367,21 @@ private:
     // Puts a claimed configuration back into the queue; false, having said so, when it cannot.
     bool ReturnToQueue(const std::string& claimed, std::string& back) {
         if (const int error = claims_.Return(claimed, back); error != 0) {
-            Warn("tkx40ctl: cannot put " + claimed + " back into the queue: " +
-                 platform::ErrorText(error) + "; move it there by hand\n");
+            Warn("tkx40ctl: " +
+                 Format(Tr("cannot put {1} back into the queue: {2}; move it there by hand"),
+                        {claimed, platform::ErrorText(error)}) +
+                 "\n");
             return false;
         }
         return true;
     }
 
-    void PassOver(const std::string& path, const std::string& what, const std::string& why) {
-        Warn("tkx40ctl: " + path + " " + what +
-             "; it is not written and stays in the queue until the file changes:\n" + why);
+    // `what` names the file and says what is wrong with it.
+    void PassOver(const std::string& what, const std::string& why) {
+        Warn("tkx40ctl: " +
+             Format(Tr("{1}; it is not written and stays in the queue until the file changes:"),
+                    {what}) +
+             "\n" + why);
     }
 
     // Writes the next configuration onto a disk plugged in since the start; an exit code when
@@ -380,14 +389,17 @@ private:
     std::optional<int> Offer(const std::string& root, Disk& disk) {
         if (!settings_.anyDisk) {
             if (const std::optional<std::string> why = NotDeviceDisk(root)) {
-                Warn("tkx40ctl: " + root + ": not a device disk (" + *why + "), left alone\n");
+                Warn("tkx40ctl: " +
+                     Format(Tr("{1}: not a device disk ({2}), left alone"), {root, *why}) + "\n");
                 disk.state = DiskState::Handled;
                 return std::nullopt;
             }
         }
         std::optional<DiskClaim> claim = claims_.ClaimDisk(root, disk.identity);
         if (!claim) {
-            if (!disk.otherSaid) Say(root + ": another station writes it (or wrote it)");
+            if (!disk.otherSaid) {
+                Say(Format(Tr("{1}: another station writes it (or wrote it)"), {root}));
+            }
             disk.otherSaid = true;
             return std::nullopt;
         }
@@ -396,7 +408,8 @@ private:
             claim->Release();  // another station may have a configuration for it
             if (settings_.once) return QueueDone();
             if (!emptySaid_) {
-                Say("the queue holds no configuration to write; " + root + " waits for one");
+                Say(Format(Tr("the queue holds no configuration to write; {1} waits for one"),
+                           {root}));
                 emptySaid_ = true;
             }
             return std::nullopt;
@@ -405,7 +418,7 @@ private:
         disk.state = DiskState::Handled;
         disk.claim = std::move(*claim);
         if (Identify(root) != disk.identity) {
-            Say(root + ": removed before it was written");
+            Say(Format(Tr("{1}: removed before it was written"), {root}));
             std::string back;
             ReturnToQueue(taken->path, back);
             return std::nullopt;
@@ -415,7 +428,7 @@ private:
 
     std::optional<int> Write(const std::string& root, const Disk& disk, const Taken& taken) {
         const std::string name = platform::TextOf(platform::PathOf(taken.path).filename());
-        Say(root + ": writing " + name + " (" + taken.identifier + ")");
+        Say(Format(Tr("{1}: writing {2} ({3})"), {root, name, taken.identifier}));
         StationRecord line;
         line.disk = root;
         line.serial = disk.identity.serial;
@@ -444,13 +457,14 @@ private:
             if (!result.written) {
                 why << WithNewlines(result.first) << "\n" << WithNewlines(result.second) << "\n";
                 SystemReason(result.path, result.error, io);
-                line.reason = result.error != 0 ? platform::ErrorText(result.error)
+                line.reason = result.error != 0 ? ReasonForScripts(result.error)
                                                 : WithNewlines(result.second);
             } else {
-                line.reason = "the disk went away during the write";
-                why << line.reason << "\n";
+                line.reason = Untranslated("the disk went away during the write");
+                why << Tr(line.reason) << "\n";
             }
-            Warn("tkx40ctl: " + root + ": " + name + " was not written onto the device:\n" +
+            Warn("tkx40ctl: " +
+                 Format(Tr("{1}: {2} was not written onto the device:"), {root, name}) + "\n" +
                  why.str());
             line.outcome = "failed";
             // The mark goes first: a claim without one goes back into the queue at the next
@@ -461,7 +475,7 @@ private:
             line.file = back;
             if (const std::optional<int> end = Journal(line)) return end;
             if (!returned) return ExitUsageOrIo;
-            Say(root + ": " + name + " stays in the queue; unplug the device");
+            Say(Format(Tr("{1}: {2} stays in the queue; unplug the device"), {root, name}));
             return std::nullopt;
         }
         const platform::MoveResult moved = platform::MoveIntoFolder(taken.path, settings_.done);
@@ -469,26 +483,34 @@ private:
             line.outcome = "ok-not-moved";
             line.file = taken.path;
             line.reason = "not moved into " + settings_.done + ": " +
-                          platform::ErrorText(moved.error) +
+                          ReasonForScripts(moved.error) +
                           (moved.copied ? " (a copy is there as " + moved.path + ")" : "");
-            Warn("tkx40ctl: " + taken.queued + " was written onto " + root + " but " + line.reason +
-                 "\nThe command ends. The file stays claimed as " + taken.path +
-                 ", out of the queue: the next start moves it into the done folder, or back "
-                 "into the queue if the device does not hold it.\n");
+            Warn("tkx40ctl: " +
+                 Format(Tr("{1} was written onto {2} but not moved into {3}: {4}{5}\nThe command "
+                           "ends. The file stays claimed as {6}, out of the queue: the next start "
+                           "moves it into the done folder, or back into the queue if the device "
+                           "does not hold it."),
+                        {taken.queued, root, settings_.done, platform::ErrorText(moved.error),
+                         moved.copied ? Format(Tr(" (a copy is there as {1})"), {moved.path})
+                                      : std::string(),
+                         taken.path}) +
+                 "\n");
             Journal(line);
             return ExitUsageOrIo;
         }
         if (moved.error != 0) {
-            Warn("tkx40ctl: the move of " + name + " into " + settings_.done +
-                 " may not outlive a power cut: " + platform::ErrorText(moved.error) + "\n");
+            Warn("tkx40ctl: " +
+                 Format(Tr("the move of {1} into {2} may not outlive a power cut: {3}"),
+                        {name, settings_.done, platform::ErrorText(moved.error)}) +
+                 "\n");
         }
         line.outcome = "ok";
         line.file = moved.path;
         const std::optional<int> end = Journal(line);
         claims_.Unmark(taken.path);
         if (end) return end;
-        Say(root + ": " + name + " written (" + taken.identifier + ", sha256 " + line.sha256 +
-            "); the device may be unplugged");
+        Say(Format(Tr("{1}: {2} written ({3}, sha256 {4}); the device may be unplugged"),
+                   {root, name, taken.identifier, line.sha256}));
         if (settings_.once && NothingToWrite()) return QueueDone();
         return std::nullopt;
     }
@@ -518,9 +540,9 @@ private:
                 // Moved into the done folder; only its journal line may be missing.
                 line.outcome = "ok";
                 line.file = settings_.done + "/" + claim.name;
-                line.reason =
+                line.reason = Untranslated(
                     "a station that ended moved it into the done folder; this line "
-                    "was written at the next start";
+                    "was written at the next start");
             } else if (!claim.marked || written == false) {
                 std::string back;
                 if (!ReturnToQueue(claim.file, back)) {
@@ -529,35 +551,40 @@ private:
                 }
                 line.outcome = "returned";
                 line.file = back;
-                line.reason = claim.marked ? "claimed by a station that ended before it wrote "
-                                             "the device; back in the queue"
-                                           : "claimed by a station that ended before it wrote "
-                                             "it; back in the queue";
+                line.reason = claim.marked ? Untranslated(
+                                                 "claimed by a station that ended before it "
+                                                 "wrote the device; back in the queue")
+                                           : Untranslated(
+                                                 "claimed by a station that ended before it "
+                                                 "wrote it; back in the queue");
             } else {
                 const platform::MoveResult moved =
                     platform::MoveIntoFolder(claim.file, settings_.done);
                 if (!moved.moved) {
-                    Warn("tkx40ctl: cannot move " + claim.file + " into " + settings_.done + ": " +
-                         platform::ErrorText(moved.error) + "\n");
+                    Warn("tkx40ctl: " +
+                         Format(Tr("cannot move {1} into {2}: {3}"),
+                                {claim.file, settings_.done, platform::ErrorText(moved.error)}) +
+                         "\n");
                     end = ExitUsageOrIo;
                     continue;
                 }
                 line.file = moved.path;
                 if (written == true) {
                     line.outcome = "ok";
-                    line.reason =
+                    line.reason = Untranslated(
                         "written onto the device by a station that ended before it "
-                        "was journalled; found on the device at the next start";
+                        "was journalled; found on the device at the next start");
                 } else {
                     line.outcome = "unsure";
-                    line.reason =
-                        "a station ended while it wrote the device, which is no longer "
-                        "plugged in: check that device, and put the file back into "
-                        "the queue if it does not hold it";
-                    Warn("tkx40ctl: " + claim.name + ": " + line.reason + "\n");
+                    line.reason = Untranslated(
+                        "a station ended while it wrote the device, which is no "
+                        "longer plugged in: check that device, and put the file "
+                        "back into the queue if it does not hold it");
+                    Warn("tkx40ctl: " + claim.name + ": " + Tr(line.reason) + "\n");
                 }
             }
-            Say("recovered " + claim.name + ": " + line.outcome + " (" + line.reason + ")");
+            Say(Format(Tr("recovered {1}: {2} ({3})"),
+                       {claim.name, line.outcome, Tr(line.reason)}));
             if (const std::optional<int> failed = Journal(line)) return failed;
             platform::RealFileSystem().Unlink(claim.markPath);
         }
@@ -583,8 +610,11 @@ private:
     std::optional<int> Journal(const StationRecord& record) {
         const std::string line = StationJournalLine(record);
         if (const int error = AppendToStationJournal(settings_.journal, line); error != 0) {
-            Warn("tkx40ctl: cannot append to the journal " + settings_.journal + ": " +
-                 platform::ErrorText(error) + "\nThe command ends. The line was:\n" + line);
+            Warn("tkx40ctl: " +
+                 Format(Tr("cannot append to the journal {1}: {2}\nThe command ends. The line "
+                           "was:"),
+                        {settings_.journal, platform::ErrorText(error)}) +
+                 "\n" + line);
             return ExitUsageOrIo;
         }
         return std::nullopt;
@@ -609,36 +639,43 @@ std::string FromEnvironment(const char* name, const std::string& otherwise) {
 
 int Watch(const Arguments& args, Streams io) {
     if (!args.positional.empty()) {
-        io.err << "tkx40ctl: watch takes no FILE; the configurations come from --queue FOLDER\n";
+        io.err << "tkx40ctl: "
+               << Tr("watch takes no FILE; the configurations come from --queue FOLDER") << "\n";
         return ExitUsageOrIo;
     }
     Settings settings;
     settings.queue = args.Value("--queue").value_or("");
     if (settings.queue.empty()) {
-        io.err << "tkx40ctl: watch needs --queue FOLDER\n";
+        io.err << "tkx40ctl: " << Tr("watch needs --queue FOLDER") << "\n";
         return ExitUsageOrIo;
     }
     std::error_code error;
     if (!fs::is_directory(platform::PathOf(settings.queue), error)) {
-        io.err << "tkx40ctl: " << settings.queue << " is not a folder that can be read\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("{1} is not a folder that can be read"), {settings.queue}) << "\n";
         return ExitUsageOrIo;
     }
     settings.done = args.Value("--done").value_or(settings.queue + "/done");
     if (fs::create_directories(platform::PathOf(settings.done), error);
         error || !fs::is_directory(platform::PathOf(settings.done))) {
-        io.err << "tkx40ctl: cannot make the done folder " << settings.done << ": "
-               << (error ? error.message() : "not a folder") << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot make the done folder {1}: {2}"),
+                         {settings.done, error ? platform::ErrorText(error.value())
+                                               : std::string(Tr("not a folder"))})
+               << "\n";
         return ExitUsageOrIo;
     }
     if (fs::equivalent(platform::PathOf(settings.queue), platform::PathOf(settings.done), error)) {
-        io.err << "tkx40ctl: the done folder must not be the queue\n";
+        io.err << "tkx40ctl: " << Tr("the done folder must not be the queue") << "\n";
         return ExitUsageOrIo;
     }
     settings.journal = args.Value("--journal").value_or(settings.done + "/journal.tsv");
     // The journal is opened (made, with its header) before any device is written.
     if (const int failed = AppendToStationJournal(settings.journal, ""); failed != 0) {
-        io.err << "tkx40ctl: cannot append to the journal " << settings.journal << ": "
-               << platform::ErrorText(failed) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot append to the journal {1}: {2}"),
+                         {settings.journal, platform::ErrorText(failed)})
+               << "\n";
         return ExitUsageOrIo;
     }
     settings.once = args.Has("--once");
@@ -657,14 +694,19 @@ int Watch(const Arguments& args, Streams io) {
     }
     const int mountTable = platform::OpenMountTableWatch(settings.procRoot);
     if (mountTable < 0 && platform::kMountTableWatched) {
-        io.err << "tkx40ctl: cannot watch the mount table " << settings.procRoot
-               << "/self/mountinfo: " << platform::ErrorText(errno) << "\n";
+        const int error = errno;
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot watch the mount table {1}: {2}"),
+                         {settings.procRoot + "/self/mountinfo", platform::ErrorText(error)})
+               << "\n";
         return ExitUsageOrIo;
     }
     QueueClaims claims;
     if (const int error = claims.Open(settings.queue); error != 0) {
-        io.err << "tkx40ctl: cannot make the claim folder of this station in " << settings.queue
-               << "/.claims: " << platform::ErrorText(error) << "\n";
+        io.err << "tkx40ctl: "
+               << Format(Tr("cannot make the claim folder of this station in {1}: {2}"),
+                         {settings.queue + "/.claims", platform::ErrorText(error)})
+               << "\n";
         if (mountTable >= 0) platform::CloseFd(mountTable);
         return ExitUsageOrIo;
     }

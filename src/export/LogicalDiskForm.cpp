@@ -1,7 +1,5 @@
 #include "export/LogicalDiskForm.h"
 
-#include <unistd.h>
-
 #include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,12 +29,8 @@ DiskSource MachineDisks() {
     return [] { return platform::RemovableDisks(); };
 }
 
-DiskChanges MachineDiskChanges() {
-    return {platform::OpenMountTableWatch(), QSocketNotifier::Exception};
-}
-
-LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges changes)
-    : QDialog(owner), source_(std::move(disks)), changesFd_(changes.fd) {
+LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, const DiskChanges& changes)
+    : QDialog(owner), source_(std::move(disks)) {
     toolkit::UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("Выбор диска устройства:"));
     setFont(toolkit::WindowFont(kArial));
@@ -60,20 +54,11 @@ LogicalDisk_Form::LogicalDisk_Form(QWidget* owner, DiskSource disks, DiskChanges
     connect(choose_, &QPushButton::clicked, this, [this] { done(kDiskChosen); });
     connect(refuse_, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (changesFd_ >= 0) {
-        auto* notifier = new QSocketNotifier(changesFd_, changes.type, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this] {
-            // A pipe (as tests use) stays readable until it is drained.
-            char drain[64];
-            while (changesFd_ >= 0 && ::read(changesFd_, drain, sizeof drain) > 0) {
-            }
+    if (changes) {
+        changes(*this, [this] {
             if (isVisible()) Fill();
         });
     }
-}
-
-LogicalDisk_Form::~LogicalDisk_Form() {
-    if (changesFd_ >= 0) ::close(changesFd_);
 }
 
 std::string LogicalDisk_Form::ChosenRoot() const {

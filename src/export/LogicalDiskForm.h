@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QSocketNotifier>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,13 +19,12 @@ namespace tkx::exporting {
 using DiskSource = std::function<std::vector<platform::RemovableDisk>()>;
 DiskSource MachineDisks();
 
-// Where the window learns that disks came or went: a descriptor that turns ready (as `type` says)
-// on every change. The window closes it.
-struct DiskChanges {
-    int fd = -1;
-    QSocketNotifier::Type type = QSocketNotifier::Exception;
-};
-// The machine's mount table.
+// Where the window learns that disks came or went: called once with the window, it arranges for
+// `changed` to be called on every change for as long as the window lives (whatever it creates for
+// that belongs to the window).
+using DiskChanges = std::function<void(QObject& window, std::function<void()> changed)>;
+// The machine's own notice of disks plugged in and taken out (DiskChangesPosix.cpp,
+// DiskChangesWindows.cpp).
 DiskChanges MachineDiskChanges();
 
 // The line an empty list shows.
@@ -39,8 +37,7 @@ inline constexpr int kDiskChosen = 1;
 class LogicalDisk_Form : public QDialog {
 public:
     explicit LogicalDisk_Form(QWidget* owner, DiskSource disks = MachineDisks(),
-                              DiskChanges changes = MachineDiskChanges());
-    ~LogicalDisk_Form() override;
+                              const DiskChanges& changes = MachineDiskChanges());
 
     // The root folder of the current entry; empty when the list has none.
     std::string ChosenRoot() const;
@@ -54,7 +51,6 @@ private:
     void ShowNoDiskHint();
 
     DiskSource source_;
-    int changesFd_ = -1;
     std::vector<platform::RemovableDisk> disks_;
     QListWidget* list_;
     QPushButton* choose_;

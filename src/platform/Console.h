@@ -15,6 +15,9 @@ std::vector<std::string> StartCommandLine(int argc, char** argv);
 // Whether the descriptor (0, 1 or 2) is a terminal or console a person types at or reads.
 bool IsConsole(int fd);
 
+// The width in columns of the terminal or console that `fd` shows on; 0 when it is none.
+std::size_t ConsoleColumns(int fd);
+
 // Writes to standard output (1) or standard error (2): the count written, or -1 and errno. On a
 // console the UTF-8 text shows as text; elsewhere the bytes go as they are.
 std::ptrdiff_t WriteStandard(int fd, const char* data, std::size_t size);

@@ -21,8 +21,12 @@ struct Outcome {
 
 class Cli : public testing::Test {
 protected:
-    // The program settings of each test live in its own folder, never the user's.
-    void SetUp() override { tkx::test::SetEnvironment("XDG_CONFIG_HOME", dir_ + "/settings"); }
+    // The program settings of each test live in its own folder, never the user's; help is
+    // wrapped to 80 columns, whatever the shell that runs the tests says.
+    void SetUp() override {
+        tkx::test::SetEnvironment("XDG_CONFIG_HOME", dir_ + "/settings");
+        tkx::test::SetEnvironment("COLUMNS", "");
+    }
 
     // Arguments are passed through the shell: keep them free of single quotes.
     Outcome Ctl(const std::string& args) { return CtlAs("", args); }

@@ -13,13 +13,8 @@ namespace {
 
 using tkx::test::Cli;
 using tkx::test::CliEncrypted;
+using tkx::test::MakeReadOnly;
 using tkx::test::Outcome;
-
-// Write-protected: r--r--r-- on POSIX, the read-only attribute on Windows.
-void ReadOnly(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-}
 
 TEST_F(Cli, TextOfAnEmptyFileIsTheReferenceText) {
     const std::string reference = tkx::test::ReadFixture("reset-all-bound.ini");
@@ -151,7 +146,7 @@ TEST_F(Cli, ToDeviceWritesBothFilesOrSaysWhyNot) {
     EXPECT_EQ(noFolder.err, "tkx40ctl: no folder to write into at --disk " + dir_ +
                                 "/none\ntkx40ctl: " + dir_ + "/none: No such file or directory\n");
 
-    ReadOnly(disk + "/config.ini");
+    MakeReadOnly(disk + "/config.ini");
     const Outcome readOnly = Ctl("to-device " + Fixture("sample.ini") + " --disk " + disk);
     EXPECT_EQ(readOnly.exit, 2);
     EXPECT_EQ(readOnly.err, "Ошибка записи в файл\n" + disk +
@@ -416,7 +411,7 @@ TEST_F(Cli, AFailedWriteEndsWithTheSystemsReason) {
     const std::string sample = Fixture("sample.ini");
     const std::string missing = dir_ + "/no/such.ini";
     const std::string readOnly = Make("ro.ini", "old");
-    ReadOnly(readOnly);
+    MakeReadOnly(readOnly);
     const std::string cry = dir_ + "/d.cry";
     ASSERT_EQ(Ctl("encrypt " + sample + " --key k -o " + cry).exit, 0);
     struct Case {
@@ -480,7 +475,7 @@ TEST_F(Cli, EveryCommandAnswersHelp) {
             std::vector<std::string> lines;
             std::istringstream text(run.out);
             for (std::string line; std::getline(text, line);) {
-                if (line.rfind("  ", 0) == 0) lines.push_back(line);
+                if (line.rfind("  -", 0) == 0) lines.push_back(line);
             }
             ASSERT_EQ(lines.size(), c.options.size() + 1) << run.out;
             for (std::size_t i = 0; i < c.options.size(); ++i) {

@@ -3,7 +3,6 @@
 // line broken only between words or after "/".
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +81,7 @@ std::vector<MessageTexts> DeviceMessages(const std::string& root) {
     texts.push_back({gone.first, gone.second});
     std::filesystem::create_directories(root);
     test::WriteFile(DeviceFilePath(root, kConfigFileName), "old");
-    ::chmod(DeviceFilePath(root, kConfigFileName).c_str(), 0444);
+    test::MakeReadOnly(DeviceFilePath(root, kConfigFileName));
     DeviceWriteResult readOnly = WriteToDevice(record, root);
     texts.push_back({readOnly.first, readOnly.second});
     texts.push_back({"Операция выполнена", "Файлы успешно записаны в устройство"});

@@ -28,9 +28,9 @@ namespace {
 using test::ModalAnswers;
 
 [[maybe_unused]] const bool kNoPrintServer = [] {
-    ::setenv("CUPS_SERVER", "/nonexistent/tkx40-test-cups.sock", 1);
-    ::unsetenv("PRINTER");
-    ::unsetenv("LPDEST");
+    qputenv("CUPS_SERVER", "/nonexistent/tkx40-test-cups.sock");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
     return true;
 }();
 

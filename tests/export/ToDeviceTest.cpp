@@ -4,7 +4,6 @@
 #include "export/DiskEntryView.h"
 #include "export/ToDevice.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,7 +141,7 @@ TEST_F(ToDevice, ValidationFaultStopsBeforeTheDiskWindow) {
 
 TEST_F(ToDevice, ReadOnlyConfigurationGivesTheErrorWindow) {
     ASSERT_TRUE(platform::WriteFileSafely(disk_ / "config.ini", "old").ok());
-    ::chmod((disk_ / "config.ini").c_str(), 0444);
+    test::MakeReadOnly(disk_ / "config.ini");
     const auto windows =
         Run({ModalAnswers::Press("chooseButton"), ModalAnswers::Press("continueButton")});
     ASSERT_EQ(windows.size(), 2u);
@@ -290,17 +289,19 @@ TEST(LogicalDiskForm, ShowsEachDiskWholeAndTellsTwoAlikeApart) {
 // Disks plugged in and taken out while the window is open show up at once; an empty list says
 // what to do, and a double click on it does nothing.
 TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC), 0);
     std::vector<platform::RemovableDisk> disks;
+    // The system's notice arrives from the event loop, as a posted call does.
+    std::function<void()> notice;
     LogicalDisk_Form window(
-        nullptr, [&] { return disks; }, DiskChanges{pipeFds[0], QSocketNotifier::Read});
+        nullptr, [&] { return disks; },
+        [&](QObject&, std::function<void()> changed) { notice = changed; });
+    ASSERT_TRUE(notice);
     window.show();
     auto* list = window.findChild<QListWidget*>(QStringLiteral("diskList"));
     auto* choose = window.findChild<QPushButton*>(QStringLiteral("chooseButton"));
     const auto plugged = [&](std::vector<platform::RemovableDisk> now) {
         disks = std::move(now);
-        ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+        QMetaObject::invokeMethod(&window, notice, Qt::QueuedConnection);
         const QString first =
             disks.empty() ? QString::fromUtf8(kNoDiskHint) : DiskItemText(disks[0]);
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->item(0)->text() == first; }));
@@ -342,7 +343,6 @@ TEST(LogicalDiskForm, FollowsDisksComingAndGoing) {
     EXPECT_EQ(list->count(), 1);
     EXPECT_FALSE(choose->isEnabled());
     EXPECT_EQ(window.ChosenRoot(), "");
-    ::close(pipeFds[1]);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ expect_files() {
 $(diff <(echo "$expected") <(package_files "$deb"))"
 }
 expect_files "$cli_deb" /usr/bin/tkx40ctl /usr/share/man/man1/tkx40ctl.1.gz \
+  /usr/share/man/ru/man1/tkx40ctl.1.gz /usr/share/locale/ru/LC_MESSAGES/tkx40ctl.mo \
   /usr/share/bash-completion/completions/tkx40ctl \
   /usr/share/doc/tkx40ctl/copyright /usr/share/doc/tkx40ctl/changelog.gz
 sizes=(16 22 24 32 48 64 128 256)

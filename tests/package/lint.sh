@@ -32,9 +32,10 @@ echo "-- MIME type"
 xmllint --noout "$tree/usr/share/mime/packages/tkx40cfg.xml" || fail "MIME type XML"
 
 echo "-- manual pages (mandoc -T lint, groff -wall)"
-for page in "$tree"/usr/share/man/man1/*.1.gz; do
+for page in "$tree"/usr/share/man/man1/*.1.gz "$tree"/usr/share/man/*/man1/*.1.gz; do
   mandoc -T lint -W warning "$page" || fail "mandoc: $page"
-  messages=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -wall -z 2>&1) || fail "groff: $page"
+  # -k: through preconv, as man reads a page (the translated ones are UTF-8).
+  messages=$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -wall -z 2>&1) || fail "groff: $page"
   [ -z "$messages" ] || fail "groff: $page: $messages"
 done
 

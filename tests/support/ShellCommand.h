@@ -13,7 +13,8 @@ namespace tkx::test {
 // (/dev/null: none); ">FILE" and "2>FILE" take its output and errors.
 int RunShellCommand(const std::string& command);
 
-// Sets a variable of this process's environment, which the programs it starts inherit.
+// Sets a variable of this process's environment, which the programs it starts inherit; an empty
+// value removes it.
 void SetEnvironment(const std::string& name, const std::string& value);
 
 }  // namespace tkx::test

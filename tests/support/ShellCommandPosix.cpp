@@ -13,7 +13,11 @@ int RunShellCommand(const std::string& command) {
 }
 
 void SetEnvironment(const std::string& name, const std::string& value) {
-    ::setenv(name.c_str(), value.c_str(), 1);
+    if (value.empty()) {
+        ::unsetenv(name.c_str());
+    } else {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
 }
 
 }  // namespace tkx::test

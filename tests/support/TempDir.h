@@ -37,4 +37,10 @@ private:
     std::string path_;
 };
 
+// Takes every write permission from the file (on Windows: sets its read-only attribute).
+inline void MakeReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 }  // namespace tkx::test

@@ -1,8 +1,6 @@
 // Opening and saving configuration files through the main window: the key dialog, the file
 // dialogs, the configuration list and the program settings read at start-up.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,6 +31,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 #include "support/WindowPages.h"
 #include "toolkit/MaskedEdit.h"
@@ -367,7 +366,7 @@ TEST_F(FilesTest, ReopenedTextsTakeTypingAtTheirEnd) {
 TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
     const std::string file = dir_ / "locked.ini";
     WriteFile(file, "old");
-    ::chmod(file.c_str(), 0444);
+    test::MakeReadOnly(file);
     Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
     const QString title = window_->windowTitle();
     ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
@@ -382,19 +381,16 @@ TEST_F(FilesTest, SaveOverAReadOnlyFileLeavesIt) {
 // The saved text holds the keys: a file that belongs to another user is not handed the keys, it
 // is left as it was (in a shared folder such as /tmp anybody may have made the name first).
 TEST_F(FilesTest, SaveOverAFileOfAnotherUserLeavesIt) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
     const std::string file = dir_ / "theirs.ini";
     WriteFile(file, "old");
-    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    if (!test::GiveToAnotherUser(file)) GTEST_SKIP() << "only root can give a file to another user";
     Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
     ModalAnswers answers({ChooseFile(file), Replace(), ModalAnswers::Press("continueButton")});
     Click("saveButton");
     ASSERT_EQ(answers.seen().size(), 3u);
     EXPECT_EQ(answers.seen()[2].texts.at(1), "Ошибка записи в файл\n" + file);
     EXPECT_EQ(test::ReadFile(file), "old");
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_TRUE(test::BelongsToAnotherUser(file));
 }
 
 // Every failure the disk can give a save, and what the error window says: before the rename the
@@ -494,19 +490,20 @@ TEST_F(FilesTest, SaveThroughALinkWritesItsTarget) {
 // A start-up file that is no regular file, or far too large, is not read: the error window says
 // why and the window starts with the defaults. A FIFO without a writer would hang a blocking read.
 TEST_F(FilesTest, AStartupFileThatIsNoConfigurationGivesTheErrorWindow) {
-    ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
-    ASSERT_EQ(::mkfifo((dir_ / "fifo.cry").c_str(), 0644), 0);
     WriteFile(dir_ / "huge.ini", "gi-0123\r\n");
-    ASSERT_EQ(::truncate((dir_ / "huge.ini").c_str(), 1 << 30), 0);
+    std::filesystem::resize_file(dir_ / "huge.ini", 1 << 30);
     struct Case {
         std::string file, advice;
     };
-    for (const Case& c : std::vector<Case>{
-             {dir_ / "fifo.ini", "Это не обычный файл: выберите\nфайл конфигурации"},
-             {dir_ / "fifo.cry", "Это не обычный файл: выберите\nфайл конфигурации"},
-             {"/dev/zero", "Это не обычный файл: выберите\nфайл конфигурации"},
-             {dir_ / "huge.ini", "Файл больше 1 МБ и не может быть\nфайлом конфигурации"},
-         }) {
+    const std::string notAFile = "Это не обычный файл: выберите\nфайл конфигурации";
+    std::vector<Case> cases{
+        {dir_ / "huge.ini", "Файл больше 1 МБ и не может быть\nфайлом конфигурации"}};
+    // Named pipes and devices, where file names hold them.
+    for (const char* pipe : {"fifo.ini", "fifo.cry"}) {
+        if (test::MakeNamedPipe(dir_ / pipe)) cases.push_back({dir_ / pipe, notAFile});
+    }
+    if (!test::EndlessDevice().empty()) cases.push_back({test::EndlessDevice(), notAFile});
+    for (const Case& c : cases) {
         ModalAnswers answers({ModalAnswers::Press("continueButton")});
         MainWindow& window = Start({QString::fromStdString(c.file)});
         ASSERT_EQ(answers.seen().size(), 1u) << c.file;

@@ -1,9 +1,9 @@
 // Dates, sizes and file types in Russian in the file dialogs' columns, whatever the system's
 // locale (the tests run under C or en_US, with no Russian locale installed).
 #include <gtest/gtest.h>
-#include <utime.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QTreeView>
@@ -37,8 +37,10 @@ TEST(RussianFormats, FileDialogColumnsAreRussian) {
     const std::string file = folder / "a.ini";
     std::ofstream(file) << std::string(2000, 'x');
     const QDateTime modified(QDate(2026, 12, 13), QTime(10, 20));
-    const utimbuf times{modified.toSecsSinceEpoch(), modified.toSecsSinceEpoch()};
-    ASSERT_EQ(::utime(file.c_str(), &times), 0);
+    QFile written(QString::fromStdString(file));
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(modified, QFileDevice::FileModificationTime));
+    written.close();
 
     ConfigurationFileDialog chooser(nullptr, ConfigurationFileDialog::Kind::Open);
     chooser.OfferInitialFolder(QString::fromStdString(folder.path()));

@@ -1,6 +1,7 @@
 // The terminal of POSIX: arguments and output are bytes already; echo goes off through termios.
 #include "platform/Console.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,6 +73,11 @@ std::string EnvironmentText(const char* name) {
 }
 
 bool IsConsole(int fd) { return ::isatty(fd) != 0; }
+
+std::size_t ConsoleColumns(int fd) {
+    winsize size{};
+    return ::ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 std::ptrdiff_t WriteStandard(int fd, const char* data, std::size_t size) {
     return ::write(fd, data, size);

@@ -113,6 +113,12 @@ std::string EnvironmentText(const char* name) {
 
 bool IsConsole(int fd) { return IsConsoleHandle(HandleOf(fd)); }
 
+std::size_t ConsoleColumns(int fd) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(HandleOf(fd), &info)) return 0;
+    return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
 std::ptrdiff_t WriteStandard(int fd, const char* data, std::size_t size) {
     const HANDLE handle = HandleOf(fd);
     if ((fd == 1 || fd == 2) && IsConsoleHandle(handle)) {

@@ -165,6 +165,14 @@ TEST_F(CliOnWindows, StandardStreamsCarryBytesUnchanged) {
                        "decrypt " + odd + " --key -")
                   .out,
               decrypted.out);
+
+    // "-" as FILE and as -o: the encrypted bytes through a pipe, both ways.
+    const Outcome fromPipe = CtlPiped(tkx::test::ReadFile(cry), "decrypt - --key k");
+    EXPECT_EQ(fromPipe.exit, 0) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, decrypted.out);
+    const Outcome toPipe = CtlPiped(decrypted.out, "encrypt - --key k -o -");
+    EXPECT_EQ(toPipe.exit, 0) << toPipe.err;
+    EXPECT_EQ(Ctl("decrypt " + Make("piped.cry", toPipe.out) + " --key k").out, decrypted.out);
 }
 
 TEST_F(CliOnWindows, RemovableDrivesByTheirLetters) {
