@@ -25,12 +25,12 @@ TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
   icoutils
 )
-# Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
-# source to compile for Windows.
-TKX40_WINE_PACKAGES=(wine wine64 googletest)
+# Only for running the Windows build (scripts/windows/build.sh --test): Wine, GoogleTest's source
+# to compile for Windows, and a virtual display for the tests on a console.
+TKX40_WINE_PACKAGES=(wine wine64 googletest xvfb xauth)
 # Only for the Windows installer (scripts/windows/installer.sh) and its test under Wine: NSIS, Qt's
-# Russian texts, the DLL lister, and an X server for Wine.
-TKX40_INSTALLER_PACKAGES=(nsis qt6-translations-l10n binutils-mingw-w64-x86-64 xvfb xauth)
+# Russian texts, the DLL lister, and a window driver for the test.
+TKX40_INSTALLER_PACKAGES=(nsis qt6-translations-l10n binutils-mingw-w64-x86-64 xdotool)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -9,9 +9,6 @@
 #include <optional>
 #include <ostream>
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "cli/ConfigurationFile.h"
 #include "cli/Escape.h"
 #include "cli/ExitCode.h"
@@ -39,8 +36,10 @@
 #include "edit/PageTransfer.h"
 #include "edit/Validation.h"
 #include "platform/ConfigurationFolder.h"
+#include "platform/Console.h"
 #include "platform/FileIo.h"
 #include "platform/OutputFile.h"
+#include "platform/PathText.h"
 #include "platform/ProgramSettingsStore.h"
 #include "platform/RemovableDisks.h"
 
@@ -224,7 +223,7 @@ int List(const Arguments& args, Streams io) {
     const std::string folder =
         args.positional.empty() ? platform::LoadProgramSettings().saveFolder : args.positional[0];
     std::error_code isFolderError;
-    if (!std::filesystem::is_directory(folder, isFolderError)) {
+    if (!std::filesystem::is_directory(platform::PathOf(folder), isFolderError)) {
         io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder that can be read"), {folder})
                << "\n";
         return ExitUsageOrIo;
@@ -539,8 +538,10 @@ std::string TermsAndTexts(const std::vector<std::pair<std::string, std::string>>
 }  // namespace
 
 std::size_t HelpColumns() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    constexpr int kStandardOutput = 1;
+    if (const std::size_t columns = platform::ConsoleColumns(kStandardOutput); columns > 0) {
+        return columns;
+    }
     if (const char* columns = std::getenv("COLUMNS")) {
         char* end = nullptr;
         const unsigned long value = std::strtoul(columns, &end, 10);

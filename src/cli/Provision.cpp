@@ -1,9 +1,5 @@
 #include "cli/Provision.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +25,11 @@
 #include "edit/NamedFields.h"
 #include "edit/PageTransfer.h"
 #include "platform/FileIo.h"
+#include "platform/FileLocks.h"
+#include "platform/FileSystem.h"
 #include "platform/KeyMemory.h"
 #include "platform/OutputFile.h"
+#include "platform/PathText.h"
 #include "platform/ProgramSettingsStore.h"
 #include "platform/SystemRandom.h"
 #include "platform/TemporaryFiles.h"
@@ -86,8 +85,8 @@ bool SameConfiguration(const BatchRow& row) {
 // Looks at the file the row would write; false, having printed why, when it stands in the way.
 bool LookAtDisk(BatchRow& row, const std::string& folder, bool force, Streams io) {
     const std::string path = PathIn(folder, row.name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    platform::FileStatus st;
+    if (platform::RealFileSystem().Stat(path, st) != 0) {
         const int error = errno;
         if (error == ENOENT) return true;
         io.err << "tkx40ctl: "
@@ -194,19 +193,20 @@ public:
     Spill() = default;
     Spill(const Spill&) = delete;
     Spill& operator=(const Spill&) = delete;
-    ~Spill() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
+    ~Spill() { Close(); }
     // Made in the folder, readable by this process alone; 0 or an errno.
     int Open(const std::string& folder, const std::string& name) {
         const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        namespace f = platform::open_flag;
+        platform::FileSystem& fs = platform::RealFileSystem();
+        const int fd = fs.Open(path, f::kReadWrite | f::kCreate | f::kExclusive, 0600);
         if (fd < 0) return errno;
-        ::unlink(path.c_str());
-        file_ = ::fdopen(fd, "w+");
+        // Gone from the folder at once (on Windows once it is closed): nothing is left behind.
+        fs.Unlink(path);
+        file_ = ::fdopen(fd, "w+b");
         if (file_ == nullptr) {
             const int error = errno;
-            ::close(fd);
+            fs.Close(fd);
             return error;
         }
         return 0;
@@ -219,7 +219,12 @@ public:
     bool Rewind() { return std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0; }
     // Its first `size` bytes kept.
     bool Truncate(long size) {
-        return std::fflush(file_) == 0 && ::ftruncate(::fileno(file_), size) == 0;
+        return std::fflush(file_) == 0 &&
+               platform::TruncateFd(::fileno(file_), static_cast<std::uint64_t>(size)) == 0;
+    }
+    void Close() {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
     }
     std::FILE* get() const { return file_; }
     int fd() const { return file_ != nullptr ? ::fileno(file_) : -1; }
@@ -275,12 +280,12 @@ public:
         if (!staging_.empty()) return true;
         std::vector<std::string> missing;
         std::error_code error;
-        for (std::filesystem::path at = folder_; !at.empty() && !std::filesystem::exists(at, error);
-             at = at.parent_path()) {
-            missing.push_back(at.string());
+        for (std::filesystem::path at = platform::PathOf(folder_);
+             !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
+            missing.push_back(platform::TextOf(at));
             if (at == at.parent_path()) break;
         }
-        if (!std::filesystem::create_directories(folder_, error) && error) {
+        if (!std::filesystem::create_directories(platform::PathOf(folder_), error) && error) {
             io_.err << "tkx40ctl: "
                     << Format(Tr("cannot make the folder {1}: {2}"),
                               {folder_, platform::ErrorText(error.value())})
@@ -289,10 +294,10 @@ public:
         }
         made_ = std::move(missing);
         std::string staging = PathIn(folder_, platform::StagingPattern());
-        int failed = ::mkdtemp(staging.data()) == nullptr ? errno : 0;
+        int failed = platform::MakeUniqueFolder(staging);
         if (failed == 0) {
-            lock_ = platform::OwnedFd(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            failed = lock_.get() < 0 ? errno : platform::HoldAsWriter(lock_.get());
+            lock_ = platform::OwnedFd(platform::OpenHeldFolder(staging, true));
+            failed = lock_.get() < 0 ? errno : 0;
             staging_ = staging;
         }
         if (failed == 0) failed = list_.Open(staging_, "rows");
@@ -462,10 +467,15 @@ public:
     // Removes what was prepared and not renamed, and the folders made for the batch when nothing
     // came into them.
     void Discard() {
+        // The spills first: Windows removes a file only once it is closed, and a folder only once
+        // it is empty and let go.
+        list_.Close();
+        manifestLines_.Close();
+        // Let go of first: Windows removes a held folder only once it is let go.
+        lock_.Close();
         if (!staging_.empty()) platform::RemoveStagingFolder(staging_);
         staging_.clear();
-        lock_.Close();
-        for (const std::string& folder : made_) ::rmdir(folder.c_str());
+        for (const std::string& folder : made_) platform::RemoveFolder(folder);
         made_.clear();
     }
     // Keeps the folders made: files came into them.
@@ -489,10 +499,11 @@ private:
 // Whether two paths name one file: the same file when both exist, else the same place.
 bool SamePlace(const std::string& a, const std::string& b) {
     std::error_code error;
-    if (std::filesystem::equivalent(a, b, error) && !error) return true;
-    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    if (std::filesystem::equivalent(platform::PathOf(a), platform::PathOf(b), error) && !error)
+        return true;
+    const auto canonicalA = std::filesystem::weakly_canonical(platform::PathOf(a), error);
     if (error) return false;
-    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    const auto canonicalB = std::filesystem::weakly_canonical(platform::PathOf(b), error);
     return !error && canonicalA == canonicalB;
 }
 
@@ -507,32 +518,33 @@ TableFile OpenTable(const std::string& path) {
     TableFile table;
     // Standard input is read as a stream, capped as a file is.
     if (IsStandardStream(path)) {
-        table.fd = platform::OwnedFd(::dup(STDIN_FILENO));
+        table.fd = platform::OwnedFd(platform::DuplicateFd(0));
         if (table.fd.get() < 0) table.why = platform::ErrorText(errno);
         return table;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    platform::FileSystem& fs = platform::RealFileSystem();
+    platform::FileStatus st;
+    if (fs.Stat(path, st) != 0) {
         table.error = errno;
         table.why = platform::ErrorText(errno);
         return table;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (st.kind != platform::FileKind::File) {
         table.why = Tr("not a regular file");
         return table;
     }
-    table.fd =
-        platform::OwnedFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (table.fd.get() < 0 || ::fstat(table.fd.get(), &st) != 0) {
+    namespace f = platform::open_flag;
+    table.fd = platform::OwnedFd(fs.Open(path, f::kRead | f::kNoWait | f::kNoTerminal, 0));
+    if (table.fd.get() < 0 || fs.StatOpen(table.fd.get(), st) != 0) {
         table.error = errno;
         table.why = platform::ErrorText(errno);
         table.fd.Close();
         return table;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (st.kind != platform::FileKind::File) {
         table.why = Tr("not a regular file");
         table.fd.Close();
-    } else if (static_cast<std::size_t>(st.st_size) > kTableLimit) {
+    } else if (st.size > kTableLimit) {
         table.why = TableTooLarge();
         table.fd.Close();
     }
@@ -552,8 +564,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     const std::string& tablePath = args.positional[0];
     const std::string tableName = InputName(tablePath);
     std::error_code folderError;
-    if (std::filesystem::exists(*folder, folderError) &&
-        !std::filesystem::is_directory(*folder, folderError)) {
+    if (std::filesystem::exists(platform::PathOf(*folder), folderError) &&
+        !std::filesystem::is_directory(platform::PathOf(*folder), folderError)) {
         io.err << "tkx40ctl: " << Format(Tr("{1} is not a folder"), {*folder}) << "\n";
         return ExitUsageOrIo;
     }
@@ -570,7 +582,8 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
     // The table is read a piece at a time, never more than its cap.
     std::size_t readSoFar = 0;
     CsvReader reader([&](char* buffer, std::size_t size) -> long {
-        const long n = ::read(table.fd.get(), buffer, size);
+        const long n =
+            static_cast<long>(platform::RealFileSystem().Read(table.fd.get(), buffer, size));
         if (n > 0) readSoFar += static_cast<std::size_t>(n);
         if (readSoFar > kTableLimit) {
             errno = EFBIG;
@@ -637,13 +650,14 @@ int Provision(const Arguments& args, Streams io, const RandomSource& random) {
                 return ExitUsageOrIo;
             }
         }
-        const std::filesystem::path manifestFile(*manifestPath);
+        const std::filesystem::path manifestFile = platform::PathOf(*manifestPath);
         const std::string manifestFolder =
-            manifestFile.has_parent_path() ? manifestFile.parent_path().string() : ".";
-        if (SamePlace(manifestFolder, *folder)) manifestName = manifestFile.filename().string();
+            manifestFile.has_parent_path() ? platform::TextOf(manifestFile.parent_path()) : ".";
+        if (SamePlace(manifestFolder, *folder))
+            manifestName = platform::TextOf(manifestFile.filename());
         // A manifest in an output folder still to be made is looked at when the folder is.
         std::error_code error;
-        if (manifestName.empty() || std::filesystem::exists(*folder, error)) {
+        if (manifestName.empty() || std::filesystem::exists(platform::PathOf(*folder), error)) {
             const platform::WriteResult check =
                 platform::CheckOutputFile(*manifestPath, platform::Owner::OursOnly);
             if (!check.ok()) return CannotWrite(*manifestPath, check, io);

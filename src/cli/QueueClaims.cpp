@@ -1,20 +1,15 @@
 #include "cli/QueueClaims.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <sstream>
 
 #include "config/Sha256.h"
 #include "platform/FileIo.h"
+#include "platform/FileLocks.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderListing.h"
 #include "platform/MoveFile.h"
+#include "platform/TemporaryFiles.h"
 
 namespace tkx::cli {
 namespace {
@@ -40,17 +35,17 @@ std::string BaseNameOf(const std::string& path) {
 // The names in a folder, "." and ".." left out.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
+    platform::FolderListing dir(folder);
+    platform::ListedName entry;
+    while (dir.Next(entry)) names.push_back(entry.name);
     return names;
 }
 
-// A lock that only a running holder keeps: taken at once or not at all.
-bool TryLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+// Whether a name is there; one that cannot be looked at counts as there.
+bool Exists(const std::string& path) {
+    platform::FileStatus st;
+    return platform::RealFileSystem().Stat(path, st) == 0 || errno != ENOENT;
+}
 
 std::string DiskClaimName(const std::string& root, const platform::DiskIdentity& identity) {
     return kDiskPrefix + config::Sha256Hex(root + "\n" + identity.mountId + "\n" + identity.device +
@@ -60,10 +55,12 @@ std::string DiskClaimName(const std::string& root, const platform::DiskIdentity&
 
 // Removes a disk claim whose holder is gone (or gave it up); a held one stays.
 void RemoveIfUnheld(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    namespace f = platform::open_flag;
+    platform::FileSystem& fs = platform::RealFileSystem();
+    const int fd = fs.Open(path, f::kRead | f::kNoFollow | f::kNoWait, 0);
     if (fd < 0) return;
-    if (TryLock(fd)) ::unlink(path.c_str());
-    ::close(fd);
+    if (platform::TryHold(fd)) fs.Unlink(path);
+    fs.Close(fd);
 }
 
 }  // namespace
@@ -80,36 +77,38 @@ DiskClaim& DiskClaim::operator=(DiskClaim&& other) noexcept {
 
 void DiskClaim::Release() {
     if (fd_ < 0) return;
-    ::unlink(path_.c_str());
-    ::close(fd_);
+    platform::RealFileSystem().Unlink(path_);
+    platform::CloseFd(fd_);
     fd_ = -1;
 }
 
 QueueClaims::~QueueClaims() {
     FinishStale();
     if (lock_ < 0) return;
-    ::rmdir(folder_.c_str());  // only when empty: what is left is for the next start
-    ::close(lock_);
+    // Removed only when empty: what is left is for the next start.
+    platform::LetGoOfFolder(lock_, folder_);
 }
 
 int QueueClaims::Open(const std::string& queue) {
     queue_ = queue;
     claims_ = queue + "/" + kClaimsFolder;
-    if (::mkdir(claims_.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    if (platform::MakeFolder(claims_, 0777) != 0 && errno != EEXIST) return errno;
     // Made under a name that no station looks at, locked, and only then given its name, so that
     // a station that starts meanwhile never takes it for the folder of one that is gone.
     std::string made = claims_ + "/.new-XXXXXX";
-    if (::mkdtemp(made.data()) == nullptr) return errno;
-    lock_ = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int error = platform::MakeUniqueFolder(made); error != 0) return error;
+    lock_ = platform::OpenHeldFolder(made, false);
     int error = lock_ < 0 ? errno : 0;
-    if (error == 0 && !TryLock(lock_)) error = errno;
     if (error == 0) {
         folder_ = claims_ + "/" + kStationPrefix + made.substr(made.size() - 6);
-        if (::rename(made.c_str(), folder_.c_str()) != 0) error = errno;
+        if (platform::RenameHeldFolder(lock_, made, folder_) != 0) error = errno;
     }
     if (error != 0) {
-        ::rmdir(made.c_str());
-        if (lock_ >= 0) ::close(lock_);
+        if (lock_ >= 0) {
+            platform::LetGoOfFolder(lock_, made);
+        } else {
+            platform::RemoveFolder(made);
+        }
         lock_ = -1;
     }
     return error;
@@ -117,7 +116,7 @@ int QueueClaims::Open(const std::string& queue) {
 
 int QueueClaims::Claim(const std::string& name, std::string& claimed) {
     const std::string target = folder_ + "/" + name;
-    if (::rename((queue_ + "/" + name).c_str(), target.c_str()) != 0) return errno;
+    if (platform::RealFileSystem().Rename(queue_ + "/" + name, target) != 0) return errno;
     claimed = target;
     return 0;
 }
@@ -135,18 +134,19 @@ int QueueClaims::MarkWriting(const std::string& claimed, const WriteMark& mark) 
 }
 
 void QueueClaims::Unmark(const std::string& claimed) const {
-    ::unlink((claimed + kMarkSuffix).c_str());
+    platform::RealFileSystem().Unlink(claimed + kMarkSuffix);
 }
 
 std::optional<DiskClaim> QueueClaims::ClaimDisk(const std::string& root,
                                                 const platform::DiskIdentity& identity) const {
     const std::string path = claims_ + "/" + DiskClaimName(root, identity);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    namespace f = platform::open_flag;
+    const int fd = platform::RealFileSystem().Open(
+        path, f::kReadWrite | f::kCreate | f::kExclusive | f::kNoFollow, 0666);
     if (fd < 0) return std::nullopt;
     // Another station may look at the claim for a moment (to see whether its holder is gone):
     // wait for it.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    platform::HoldAsWriter(fd);
     return DiskClaim(path, fd);
 }
 
@@ -170,12 +170,8 @@ std::vector<StaleClaim> QueueClaims::TakeOverStale(const std::vector<PresentDisk
             continue;
         }
         if (!StartsWith(name, kStationPrefix) || path == folder_) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = platform::OpenHeldFolder(path, false);
         if (fd < 0) continue;
-        if (!TryLock(fd)) {
-            ::close(fd);
-            continue;
-        }
         stale_.emplace_back(path, fd);
         for (const std::string& entry : Names(path)) {
             if (entry.front() == '.') continue;  // a temporary file of a mark
@@ -183,15 +179,13 @@ std::vector<StaleClaim> QueueClaims::TakeOverStale(const std::vector<PresentDisk
             if (EndsWith(entry, kMarkSuffix)) {
                 const std::string claimed =
                     file.substr(0, file.size() - std::string(kMarkSuffix).size());
-                struct stat st {};
-                if (::lstat(claimed.c_str(), &st) == 0) continue;  // taken with its file
+                if (Exists(claimed)) continue;  // taken with its file
                 const platform::ReadResult text = platform::ReadWholeFile(file);
                 claims.push_back({{}, BaseNameOf(claimed), true, ParseWriteMark(text.data), file});
                 continue;
             }
             StaleClaim claim{file, entry, false, std::nullopt, file + kMarkSuffix};
-            struct stat st {};
-            claim.marked = ::lstat(claim.markPath.c_str(), &st) == 0;
+            claim.marked = Exists(claim.markPath);
             if (claim.marked)
                 claim.mark = ParseWriteMark(platform::ReadWholeFile(claim.markPath).data);
             claims.push_back(std::move(claim));
@@ -202,8 +196,7 @@ std::vector<StaleClaim> QueueClaims::TakeOverStale(const std::vector<PresentDisk
 
 void QueueClaims::FinishStale() {
     for (const auto& [path, fd] : stale_) {
-        ::rmdir(path.c_str());
-        ::close(fd);
+        platform::LetGoOfFolder(fd, path);
     }
     stale_.clear();
 }

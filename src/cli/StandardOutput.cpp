@@ -1,9 +1,9 @@
 #include "cli/StandardOutput.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "platform/Console.h"
 
 namespace tkx::cli {
 
@@ -16,7 +16,8 @@ StandardOutput::~StandardOutput() { Flush(); }
 bool StandardOutput::Flush() {
     const char* at = pbase();
     while (at < pptr() && error_ == 0) {
-        const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+        const std::ptrdiff_t n =
+            platform::WriteStandard(fd_, at, static_cast<std::size_t>(pptr() - at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = n < 0 ? errno : EIO;

@@ -1,8 +1,5 @@
 #include "cli/Watch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -23,7 +20,6 @@
 #include "cli/Messages.h"
 #include "cli/QueueClaims.h"
 #include "cli/StationJournal.h"
-#include "cli/StopSignals.h"
 #include "config/AsciiCase.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -35,8 +31,11 @@
 #include "edit/Validation.h"
 #include "platform/DiskIdentity.h"
 #include "platform/FileIo.h"
+#include "platform/FileSystem.h"
 #include "platform/MoveFile.h"
+#include "platform/PathText.h"
 #include "platform/RemovableDisks.h"
+#include "platform/StopSignals.h"
 
 namespace tkx::cli {
 namespace {
@@ -193,7 +192,7 @@ public:
           out_(out),
           live_(live) {}
 
-    int Run(const StopSignals& stop, int mountTable) {
+    int Run(const platform::StopSignals& stop, int mountTable) {
         Say(Format(Tr("watching for device disks; queue {1}, done folder {2}, journal {3} (Ctrl+C "
                       "ends between devices)"),
                    {settings_.queue, settings_.done, settings_.journal}));
@@ -289,17 +288,15 @@ private:
     std::vector<QueueFile> QueueFiles() const {
         std::vector<QueueFile> files;
         std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(settings_.queue, error)) {
-            const std::string name = entry.path().filename().string();
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(platform::PathOf(settings_.queue), error)) {
+            const std::string name = platform::TextOf(entry.path().filename());
             if (name.empty() || name[0] == '.') continue;
             if (!config::HasEncryptedExtension(name) && !config::EndsWithIgnoringCase(name, ".ini"))
                 continue;
-            struct stat st {};
-            if (::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            QueueFile file{name, name + "\n" + std::to_string(st.st_size) + "\n" +
-                                     std::to_string(st.st_mtim.tv_sec) + "." +
-                                     std::to_string(st.st_mtim.tv_nsec) + "\n" +
-                                     std::to_string(st.st_ino)};
+            const std::string stamp = platform::RegularFileStamp(platform::TextOf(entry.path()));
+            if (stamp.empty()) continue;
+            QueueFile file{name, name + "\n" + stamp};
             if (refused_.count(file.stamp) == 0) files.push_back(std::move(file));
         }
         std::sort(files.begin(), files.end(),
@@ -430,7 +427,7 @@ private:
     }
 
     std::optional<int> Write(const std::string& root, const Disk& disk, const Taken& taken) {
-        const std::string name = fs::path(taken.path).filename().string();
+        const std::string name = platform::TextOf(platform::PathOf(taken.path).filename());
         Say(Format(Tr("{1}: writing {2} ({3})"), {root, name, taken.identifier}));
         StationRecord line;
         line.disk = root;
@@ -589,7 +586,7 @@ private:
             Say(Format(Tr("recovered {1}: {2} ({3})"),
                        {claim.name, line.outcome, Tr(line.reason)}));
             if (const std::optional<int> failed = Journal(line)) return failed;
-            ::unlink(claim.markPath.c_str());
+            platform::RealFileSystem().Unlink(claim.markPath);
         }
         claims_.FinishStale();
         return end;
@@ -653,13 +650,14 @@ int Watch(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     std::error_code error;
-    if (!fs::is_directory(settings.queue, error)) {
+    if (!fs::is_directory(platform::PathOf(settings.queue), error)) {
         io.err << "tkx40ctl: "
                << Format(Tr("{1} is not a folder that can be read"), {settings.queue}) << "\n";
         return ExitUsageOrIo;
     }
     settings.done = args.Value("--done").value_or(settings.queue + "/done");
-    if (fs::create_directories(settings.done, error); error || !fs::is_directory(settings.done)) {
+    if (fs::create_directories(platform::PathOf(settings.done), error);
+        error || !fs::is_directory(platform::PathOf(settings.done))) {
         io.err << "tkx40ctl: "
                << Format(Tr("cannot make the done folder {1}: {2}"),
                          {settings.done, error ? platform::ErrorText(error.value())
@@ -667,7 +665,7 @@ int Watch(const Arguments& args, Streams io) {
                << "\n";
         return ExitUsageOrIo;
     }
-    if (fs::equivalent(settings.queue, settings.done, error)) {
+    if (fs::equivalent(platform::PathOf(settings.queue), platform::PathOf(settings.done), error)) {
         io.err << "tkx40ctl: " << Tr("the done folder must not be the queue") << "\n";
         return ExitUsageOrIo;
     }
@@ -695,7 +693,7 @@ int Watch(const Arguments& args, Streams io) {
         return ExitUsageOrIo;
     }
     const int mountTable = platform::OpenMountTableWatch(settings.procRoot);
-    if (mountTable < 0) {
+    if (mountTable < 0 && platform::kMountTableWatched) {
         const int error = errno;
         io.err << "tkx40ctl: "
                << Format(Tr("cannot watch the mount table {1}: {2}"),
@@ -709,17 +707,17 @@ int Watch(const Arguments& args, Streams io) {
                << Format(Tr("cannot make the claim folder of this station in {1}: {2}"),
                          {settings.queue + "/.claims", platform::ErrorText(error)})
                << "\n";
-        ::close(mountTable);
+        if (mountTable >= 0) platform::CloseFd(mountTable);
         return ExitUsageOrIo;
     }
     int code = ExitOk;
     {
-        const StopSignals stop;
+        const platform::StopSignals stop;
         // Messages of a command that runs for hours must show as they come, not at its end.
         Station station(settings, claims, keys, keyMessages, io.out, std::cerr);
         code = station.Run(stop, mountTable);
     }
-    ::close(mountTable);
+    if (mountTable >= 0) platform::CloseFd(mountTable);
     return code;
 }
 

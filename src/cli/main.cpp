@@ -14,6 +14,7 @@
 #include "cli/PrintRelay.h"
 #endif
 #include "config/Version.h"
+#include "platform/Console.h"
 #include "platform/FileIo.h"
 #include "platform/KeyMemory.h"
 
@@ -79,6 +80,7 @@ int Run(const std::vector<std::string>& args, std::ostream& err,
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = tkx::platform::StartCommandLine(argc, argv);
     tkx::cli::UseUserLanguage();
 #ifdef TKX40_PRINT_PROGRAM
     if (argc > 1) {
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     std::ostringstream err;
     tkx::cli::StandardOutput output;
     std::streambuf* const previous = std::cout.rdbuf(&output);
-    const int code = Run({argv + 1, argv + argc}, err, output);
+    const int code = Run(args, err, output);
     std::cout.rdbuf(previous);
     std::cerr << tkx::cli::EscapedMessage(err.str()) << std::flush;
     return code;

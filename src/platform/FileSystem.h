@@ -105,7 +105,17 @@ FileMode NewFileMode();
 int DuplicateFd(int fd);
 std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 int CloseFd(int fd);
+// Keeps the first `size` bytes of an open file (ftruncate); 0, or -1 and errno.
+int TruncateFd(int fd, std::uint64_t size);
 // Makes one folder (mkdir); 0, or -1 and errno (EEXIST when it is there).
 int MakeFolder(const std::string& path, FileMode mode);
+// Makes a new folder, open to its owner only, from a mkdtemp pattern ("...XXXXXX"); the pattern
+// becomes its name. 0 or an errno.
+int MakeUniqueFolder(std::string& pattern);
+// Removes an empty folder (rmdir); 0, or -1 and errno.
+int RemoveFolder(const std::string& path);
+// What tells one version of a regular file from the next (its size, time of change and file
+// number), as text; empty when the path is no regular file.
+std::string RegularFileStamp(const std::string& path);
 
 }  // namespace tkx::platform

@@ -27,6 +27,10 @@ std::vector<RemovableDisk> RemovableDisks(const std::string& procRoot = "/proc",
 // it.
 int OpenMountTableWatch(const std::string& procRoot = "/proc");
 
+// Whether OpenMountTableWatch tells of disks coming and going on this system. Where it does not
+// (Windows), a watch reads the disks anew at intervals (StopSignals::Wait).
+extern const bool kMountTableWatched;
+
 // A mount point as /proc/self/mountinfo writes it (blanks and backslashes as \040, \134 ...),
 // decoded.
 std::string DecodeMountField(const std::string& field);

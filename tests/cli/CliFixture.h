@@ -2,14 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/Fixtures.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace tkx::test {
@@ -25,8 +24,8 @@ protected:
     // The program settings of each test live in its own folder, never the user's; help is
     // wrapped to 80 columns, whatever the shell that runs the tests says.
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (dir_ + "/settings").c_str(), 1);
-        ::unsetenv("COLUMNS");
+        tkx::test::SetEnvironment("XDG_CONFIG_HOME", dir_ + "/settings");
+        tkx::test::SetEnvironment("COLUMNS", "");
     }
 
     // Arguments are passed through the shell: keep them free of single quotes.
@@ -47,9 +46,8 @@ protected:
         const std::string err = dir_ + "/stderr";
         const std::string command = runner + (runner.empty() ? "" : " ") + std::string(TKX40CTL) +
                                     " " + args + " >'" + out + "' 2>'" + err + "' " + input;
-        const int status = std::system(command.c_str());
         Outcome run;
-        run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.exit = tkx::test::RunShellCommand(command);
         run.out = tkx::test::ReadFile(out);
         run.err = tkx::test::ReadFile(err);
         return run;
@@ -67,6 +65,24 @@ protected:
 
     tkx::test::TempDir temp_;
     const std::string& dir_ = temp_.path();
+};
+
+// Encrypted files, made by encrypt from the 55-line text of the sample, in which every slot is
+// bound, so that the record read back can be compared whole.
+class CliEncrypted : public Cli {
+protected:
+    void SetUp() override {
+        const Outcome text = Ctl("text " + Fixture("sample.ini"));
+        ASSERT_EQ(text.exit, 0);
+        source_ = Make("source.ini", text.out);
+        cry_ = dir_ + "/sample.cry";
+        const Outcome made = Ctl("encrypt " + source_ + " --key 'ключ 1' -o " + cry_);
+        ASSERT_EQ(made.exit, 0) << made.err;
+        ASSERT_EQ(made.out, "");
+    }
+
+    std::string source_;
+    std::string cry_;
 };
 
 }  // namespace tkx::test

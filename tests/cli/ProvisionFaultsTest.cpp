@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,7 +26,7 @@ using tkx::test::Fault;
 
 class ProvisionFaults : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (dir_ / "settings").c_str(), 1); }
+    void SetUp() override { tkx::test::SetEnvironment("XDG_CONFIG_HOME", dir_ / "settings"); }
 
     int Run(const std::string& table, const tkx::cli::RandomSource& random) {
         tkx::test::WriteFile(dir_ / "t.csv", table);

@@ -118,8 +118,23 @@ std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offs
 
 int CloseFd(int fd) { return ::close(fd); }
 
+int TruncateFd(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)); }
+
 int MakeFolder(const std::string& path, FileMode mode) {
     return ::mkdir(path.c_str(), static_cast<mode_t>(mode));
+}
+
+int MakeUniqueFolder(std::string& pattern) {
+    return ::mkdtemp(pattern.data()) == nullptr ? errno : 0;
+}
+
+int RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()); }
+
+std::string RegularFileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return std::to_string(st.st_size) + "\n" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "\n" + std::to_string(st.st_ino);
 }
 
 }  // namespace tkx::platform

@@ -151,4 +151,6 @@ int OpenMountTableWatch(const std::string& procRoot) {
     return ::open((procRoot + "/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+const bool kMountTableWatched = true;
+
 }  // namespace tkx::platform

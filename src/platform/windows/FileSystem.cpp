@@ -297,9 +297,60 @@ std::ptrdiff_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offs
 
 int CloseFd(int fd) { return ::_close(fd); }
 
+int TruncateFd(int fd, std::uint64_t size) {
+    const errno_t error = ::_chsize_s(fd, static_cast<__int64>(size));
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
+}
+
 // Windows gives a new folder the rights of its parent.
 int MakeFolder(const std::string& path, FileMode) {
     return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) ? 0 : FailWithLastError();
+}
+
+int MakeUniqueFolder(std::string& pattern) {
+    constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kX = 6;
+    if (pattern.size() < kX || pattern.compare(pattern.size() - kX, kX, "XXXXXX") != 0) {
+        return EINVAL;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kX];
+        if (!BCRYPT_SUCCESS(
+                ::BCryptGenRandom(nullptr, random, kX, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+            return EIO;
+        }
+        for (std::size_t i = 0; i < kX; ++i) {
+            pattern[pattern.size() - kX + i] = kLetters[random[i] % kLetters.size()];
+        }
+        if (MakeFolder(pattern, 0700) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+int RemoveFolder(const std::string& path) {
+    return ::RemoveDirectoryW(WidePath(path).c_str()) ? 0 : FailWithLastError();
+}
+
+// The file's size, the time of its last write (in 100 ns) and its file index on the volume.
+std::string RegularFileStamp(const std::string& path) {
+    const HANDLE file = ::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+    ::CloseHandle(file);
+    if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+    const auto join = [](DWORD high, DWORD low) {
+        return std::to_string((static_cast<std::uint64_t>(high) << 32) | low);
+    };
+    return join(info.nFileSizeHigh, info.nFileSizeLow) + "\n" +
+           join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) + "\n" +
+           join(info.nFileIndexHigh, info.nFileIndexLow);
 }
 
 }  // namespace tkx::platform

@@ -39,6 +39,7 @@ std::vector<RemovableDisk> RemovableDisks(const std::string&, const std::string&
 // Windows tells of drives coming and going by a window message (WM_DEVICECHANGE), not by a
 // descriptor: there is none to watch.
 int OpenMountTableWatch(const std::string&) { return -1; }
+const bool kMountTableWatched = false;
 
 // Drive roots need no decoding.
 std::string DecodeMountField(const std::string& field) { return field; }

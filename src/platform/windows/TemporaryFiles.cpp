@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "platform/FileLocks.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
 #include "platform/windows/WideText.h"
@@ -53,8 +54,11 @@ void RemoveLeftoverTemporaries(const std::string& folder, long graceSeconds) {
             continue;
         }
         if (staging) {
-            // A staging folder's writer holds its files: a file still held is not removed, and
-            // the folder then stays.
+            // A staging folder's writer holds the folder (OpenHeldFolder) for the batch's life;
+            // a held folder cannot be removed, so it is let go of before.
+            const int held = OpenHeldFolder(path, false);
+            if (held < 0) continue;
+            CloseFd(held);
             RemoveStaging(path);
             continue;
         }
