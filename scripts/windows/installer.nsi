@@ -30,6 +30,7 @@ VIAddVersionKey /LANG=1049 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1049 "CompanyName" "Varnex"
 VIAddVersionKey /LANG=1049 "FileDescription" "Установка конфигуратора ${PRODUCT}"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "2026 the TKX40 configurator developers"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

@@ -1,12 +1,12 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
-#include <QFile>
 #include <cstdlib>
 #include <ostream>
 
 #include "app/StartArguments.h"
 #include "app/StdioStream.h"
 #include "export/Commands.h"
+#include "platform/Console.h"
 #include "platform/ProgramFolder.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
@@ -30,8 +30,10 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The arguments are read first: --help and --version need no display.
-    const tkx::app::StartArguments start = tkx::app::ParseStartArguments({argv + 1, argv + argc});
+    // The arguments are read first: --help and --version need no display. They come in UTF-8 on
+    // every system (on Windows, from the wide command line).
+    const std::vector<std::string> given = tkx::platform::StartCommandLine(argc, argv);
+    const tkx::app::StartArguments start = tkx::app::ParseStartArguments(given);
     if (start.action != tkx::app::StartAction::OpenWindow) {
         tkx::app::StdioBuffer outBuffer(stdout), errBuffer(stderr);
         std::ostream out(&outBuffer), err(&errBuffer);
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     tkx::toolkit::InstallQtTranslation(app);
     tkx::toolkit::InstallApplicationIcon();
     QStringList arguments;
-    for (const std::string& file : start.files) arguments << QFile::decodeName(file.c_str());
+    for (const std::string& file : start.files) arguments << QString::fromUtf8(file);
     tkx::ui::MainWindow window(arguments);
     tkx::exporting::AttachCommands(window);
     window.show();

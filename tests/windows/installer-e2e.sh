@@ -39,6 +39,18 @@ source "$root/scripts/windows/wine-env.sh"
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -1)
 install_dir=${user_dir}AppData/Local/Programs/TKX40-GPRS
 reg_value() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+# The first window whose title holds the text, waited for up to 30 s; empty when none came.
+wait_window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.2
+  done
+}
 
 echo "install"
 (cd "$(dirname "$setup")" && wine start /wait "$(basename "$setup")" /S)
@@ -71,17 +83,17 @@ wine reg copy 'HKCU\Software\Classes\.cry' 'HKLM\Software\Classes\.cry' /s /f >/
 wine reg copy 'HKCU\Software\Classes\Varnex.TKX40.Configuration' \
   'HKLM\Software\Classes\Varnex.TKX40.Configuration' /s /f >/dev/null
 wine start /unix "$work/configurations/Станция 1.cry"
-key_dialog=$(xdotool search --sync --name "Задание ключа шифрования" | head -1)
-xdotool type --window "$key_dialog" --delay 20 "e2e key 1"
-xdotool key --window "$key_dialog" Return
-for _ in $(seq 100); do
-  main=$(xdotool search --name "Станция 1.cry" 2>/dev/null | head -1 || true)
-  [ -n "$main" ] && break
-  sleep 0.2
-done
-[ -n "$main" ] || fail "the window did not open the file"
+key_dialog=$(wait_window "Задание ключа шифрования")
+[ -n "$key_dialog" ] || fail "no key dialog"
+# Typed as a person types: into the window that has the focus.
+xdotool windowfocus --sync "$key_dialog" 2>/dev/null
+xdotool type --delay 30 "e2e key 1" 2>/dev/null
+xdotool key Return 2>/dev/null
+main=$(wait_window "Станция 1.cry")
+[ -n "$main" ] || fail "the window did not open the file: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 echo "  window: $(xdotool getwindowname "$main")"
-xdotool key --window "$main" alt+F4
+xdotool windowfocus --sync "$main" 2>/dev/null
+xdotool key alt+F4 2>/dev/null
 wine reg delete 'HKLM\Software\Classes\.cry' /f >/dev/null
 wine reg delete 'HKLM\Software\Classes\Varnex.TKX40.Configuration' /f >/dev/null
 wineserver -w
