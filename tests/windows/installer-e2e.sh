@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as a technician meets it: setup.exe /S installs into a fresh
 # Wine prefix for the current user, a .cry file opens in the configurator through its association
-# (the key dialog, then the window titled with the file), and the uninstaller takes away every
-# file, the Start-menu entry, the association, the settings and its own entry.
+# (the key dialog, then the window titled with the file), a save goes to the folder and name the
+# settings in the registry give, "В устройство" writes config.ini and clock.txt onto a removable
+# drive letter, and the uninstaller takes away every file, the Start-menu entry, the association,
+# the settings and its own entry.
 #
 #   tests/windows/installer-e2e.sh SETUP.EXE [TKX40CTL]
 #
@@ -25,6 +27,10 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+# Where the window's buttons are, from its top-left corner (the layout is fixed).
+save_button=(156 384)
+device_button=(280 384)
 
 # Wine needs an X server even for a silent install.
 for display in $(seq 90 140); do
@@ -66,6 +72,18 @@ done
 command=$(reg_value 'HKCU\Software\Classes\Varnex.TKX40.Configuration\shell\open\command')
 case "$command" in *'\tkx40cfg.exe" "%1"') ;; *) fail "open command: $command" ;; esac
 
+echo "settings in the registry, a removable drive E:"
+mkdir -p "$work/saved" "$work/stick"
+settings='HKCU\Software\Varnex\TKX40G'
+wine reg add "$settings" /v ListPathSave /d "Z:${work//\//\\}\\saved" /f >/dev/null
+wine reg add "$settings" /v MaskMode /t REG_DWORD /d 1 /f >/dev/null
+wine reg add "$settings" /v MaskPref /d obj /f >/dev/null
+ln -sfn "$work/stick" "$WINEPREFIX/dosdevices/e:"
+wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null
+# Drive kinds are read when the wineserver starts.
+wineserver -k
+wineserver -w
+
 echo "open a .cry through its association"
 mkdir -p "$work/configurations"
 cp "$root/tests/fixtures/sample.ini" "$work/configurations/"
@@ -92,6 +110,37 @@ xdotool key Return 2>/dev/null
 main=$(wait_window "Станция 1.cry")
 [ -n "$main" ] || fail "the window did not open the file: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 echo "  window: $(xdotool getwindowname "$main")"
+# Each further window is answered by the key its focused button takes.
+answer() {
+  local window
+  window=$(wait_window "$1")
+  [ -n "$window" ] || fail "no window \"$1\""
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key Return 2>/dev/null
+}
+wait_file() {
+  for _ in $(seq 150); do
+    [ -s "$1" ] && return
+    sleep 0.2
+  done
+  fail "not written: $1"
+}
+
+echo "save"
+xdotool mousemove --window "$main" "${save_button[@]}" click 1 2>/dev/null
+answer "Выбор файла для сохранение"
+wait_file "$work/saved/obj_0123456789AB.ini"
+answer "OkMessage"
+grep -q '^gi' "$work/saved/obj_0123456789AB.ini" || fail "the saved file holds no identifier"
+
+echo "write to the device's disk"
+sleep 1
+xdotool mousemove --window "$main" "${device_button[@]}" click 1 2>/dev/null
+answer "Выбор диска устройства"
+wait_file "$work/stick/config.ini"
+wait_file "$work/stick/clock.txt"
+answer "OkMessage"
+
 xdotool windowfocus --sync "$main" 2>/dev/null
 xdotool key alt+F4 2>/dev/null
 wine reg delete 'HKLM\Software\Classes\.cry' /f >/dev/null
