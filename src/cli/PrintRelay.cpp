@@ -1,7 +1,5 @@
 #include "cli/PrintRelay.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <iostream>
 
@@ -9,6 +7,7 @@
 #include "cli/Messages.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramHandOver.h"
 
 // Where the installed layout keeps tkx40ctl-print, from tkx40ctl's folder (set by the build from
 // the install directories).
@@ -24,16 +23,17 @@ namespace tkx::cli {
 
 std::string PrintProgramPath() {
     const std::string folder = platform::ProgramFolder();
-    const std::string beside = folder + "tkx40ctl-print";
-    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    const std::string beside = folder + platform::ProgramFileName("tkx40ctl-print");
+    if (platform::IsStartableProgram(beside)) return beside;
     return folder + TKX40_PRINT_PROGRAM_FROM_BIN;
 }
 
-std::optional<int> HandOverToPrintProgram(const std::string& command, char** argv) {
-    if (command != "print") return std::nullopt;
+std::optional<int> HandOverToPrintProgram(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1] != "print") return std::nullopt;
     const std::string program = PrintProgramPath();
-    ::execv(program.c_str(), argv);
-    const int error = errno;
+    const platform::HandOverResult result = platform::HandOverTo(program, args);
+    if (result.error == 0) return result.exitCode;
+    const int error = result.error;
     if (error == ENOENT) {
         std::cerr << "tkx40ctl: "
                   << Format(Tr("cannot print: printing comes with the package {1}, which is not "

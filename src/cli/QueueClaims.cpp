@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderListing.h"
 #include "platform/MoveFile.h"
+#include "platform/PathText.h"
 #include "platform/TemporaryFiles.h"
 
 namespace tkx::cli {
@@ -28,7 +29,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

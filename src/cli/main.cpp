@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = tkx::platform::StartCommandLine(argc, argv);
     tkx::cli::UseUserLanguage();
 #ifdef TKX40_PRINT_PROGRAM
-    if (argc > 1) {
-        if (const auto code = tkx::cli::HandOverToPrintProgram(argv[1], argv)) return *code;
-    }
+    std::vector<std::string> commandLine{argc > 0 ? std::string(argv[0]) : std::string()};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    if (const auto code = tkx::cli::HandOverToPrintProgram(commandLine)) return *code;
 #endif
     // Commands hold keys (typed, read or drawn): the process leaves no core dump behind.
     tkx::platform::KeepOutOfCoreDumps();

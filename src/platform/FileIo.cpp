@@ -5,19 +5,22 @@
 #include <cstring>
 
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/TemporaryFiles.h"
 
 namespace tkx::platform {
 namespace {
 
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = LastSeparator(path);
     if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    // The root keeps its separator: "/", or a drive's "C:\".
+    const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+    return path.substr(0, root ? slash + 1 : slash);
 }
 
 std::string BaseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tkx::platform {
 
@@ -15,6 +16,14 @@ inline std::filesystem::path PathOf(const std::string& text) {
 inline std::string TextOf(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+// Where the last folder separator of a path stands (npos when it has none): "/" on every system,
+// and the system's own where it is another ("\\" on Windows).
+inline std::size_t LastSeparator(std::string_view path) {
+    constexpr char separators[] = {
+        '/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+    return path.find_last_of(separators);
 }
 
 }  // namespace tkx::platform

@@ -6,6 +6,7 @@
 #include "platform/FileIo.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/PathText.h"
 #include "platform/UserFolders.h"
 
 namespace tkx::platform {
@@ -203,7 +204,7 @@ RegistryFile ReadSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path, const RegistryFile& file) {
-    const auto slash = path.rfind('/');
+    const auto slash = LastSeparator(path);
     if (slash != std::string::npos && slash > 0 && MakeFolders(path.substr(0, slash)) != 0) {
         return false;
     }

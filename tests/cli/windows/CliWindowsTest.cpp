@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,22 @@ TEST_F(CliOnWindows, CyrillicNamesWithBlanksAreArgumentsAndOutput) {
     ASSERT_EQ(Ctl("encrypt '" + file + "' --key 'ключ 1' -o '" + cry + "'").exit, 0);
     EXPECT_EQ(CtlAs("TKX40_KEY='ключ 1'", "text '" + cry + "'").out, ReadNamed(out));
     EXPECT_EQ(Ctl("text '" + cry + "' --key 'ключ 2'").exit, 5);
+}
+
+// Paths as a Windows user types them, with backslashes: the output is written in its folder (the
+// safe write's temporary file beside it), and read back.
+TEST_F(CliOnWindows, PathsWithBackslashesAreWrittenAndRead) {
+    const std::string file = MakeNamed("папка 2/in.ini", tkx::test::ReadFixture("sample.ini"));
+    std::string out = dir_ + "/папка 2/out.ini", cry = dir_ + "/папка 2/out.cry";
+    std::replace(out.begin(), out.end(), '/', '\\');
+    std::replace(cry.begin(), cry.end(), '/', '\\');
+
+    const Outcome text = Ctl("text '" + file + "' -o '" + out + "'");
+    EXPECT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(ReadNamed(out), Ctl("text " + Fixture("sample.ini")).out);
+    const Outcome encrypted = Ctl("encrypt '" + out + "' --key k -o '" + cry + "'");
+    EXPECT_EQ(encrypted.exit, 0) << encrypted.err;
+    EXPECT_EQ(Ctl("text '" + cry + "' --key k").out, ReadNamed(out));
 }
 
 // Standard input and output carry bytes: CR LF and a 0x1A byte go through unchanged.
