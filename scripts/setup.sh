@@ -25,8 +25,9 @@ TKX40_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev xz-utils cmake ninja-build qt6-base-dev qt6-base-dev-tools
 )
 # Only for running the Windows build (scripts/windows/build.sh --test): Wine, and GoogleTest's
-# source to compile for Windows.
-TKX40_WINE_PACKAGES=(wine wine64 googletest)
+# source to compile for Windows, and the metric twins that stand in for Windows' Arial and Courier
+# New (scripts/windows/wine-env.sh).
+TKX40_WINE_PACKAGES=(wine wine64 googletest fonts-liberation)
 # Only for the fuzz targets (fuzz/run) and the benchmarks (bench/run; xvfb: the X server their
 # windows are shown on).
 TKX40_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
