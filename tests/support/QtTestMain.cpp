@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", cacheHome.path().c_str());
     const tkx::test::TempDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().c_str());
+#ifdef _WIN32
+    // Windows names the same folders otherwise: settings and journal.
+    qputenv("APPDATA", settingsHome.path().c_str());
+    qputenv("LOCALAPPDATA", stateHome.path().c_str());
+#endif
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);
