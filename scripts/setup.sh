@@ -26,8 +26,9 @@ TKX40_WINDOWS_PACKAGES=(
   icoutils
 )
 # Only for running the Windows build (scripts/windows/build.sh --test): Wine, GoogleTest's source
-# to compile for Windows, and a virtual display for the tests on a console.
-TKX40_WINE_PACKAGES=(wine wine64 googletest xvfb xauth)
+# to compile for Windows, a virtual display for the tests on a console, and the metric twins that
+# stand in for Windows' Arial and Courier New (scripts/windows/wine-env.sh).
+TKX40_WINE_PACKAGES=(wine wine64 googletest xvfb xauth fonts-liberation)
 # Only for the Windows installer (scripts/windows/installer.sh) and its test under Wine: NSIS, Qt's
 # Russian texts, the DLL lister, and a window driver for the test.
 TKX40_INSTALLER_PACKAGES=(nsis qt6-translations-l10n binutils-mingw-w64-x86-64 xdotool)

@@ -17,6 +17,7 @@
 #include "export/SheetRender.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Offscreen.h"
 #include "toolkit/Translation.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
@@ -37,7 +38,7 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tkx::toolkit::UseOffscreenPlatform();
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);

@@ -79,7 +79,7 @@ std::vector<MessageTexts> DeviceMessages(const std::string& root) {
     // A disk that is gone, and one whose configuration is read-only.
     DeviceWriteResult gone = WriteToDevice(record, root + "/gone");
     texts.push_back({gone.first, gone.second});
-    std::filesystem::create_directories(root);
+    std::filesystem::create_directories(test::FsPath(root));
     test::WriteFile(DeviceFilePath(root, kConfigFileName), "old");
     test::MakeReadOnly(DeviceFilePath(root, kConfigFileName));
     DeviceWriteResult readOnly = WriteToDevice(record, root);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/Command.h"
+#include "support/TempDir.h"
 
 namespace tkx::config {
 
@@ -26,7 +27,7 @@ namespace tkx::test {
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
@@ -34,7 +35,7 @@ inline std::string ReadFile(const std::string& path) {
 
 // Writes the bytes as the whole file.
 inline void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    std::ofstream(FsPath(path), std::ios::binary) << content;
 }
 
 inline std::string ReadFixture(const std::string& name) {

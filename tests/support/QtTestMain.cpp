@@ -8,12 +8,13 @@
 #include "support/TempDir.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Offscreen.h"
 #include "toolkit/Translation.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Window tests never need a display, also when the test list is read at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tkx::toolkit::UseOffscreenPlatform();
     // The program settings of the tests live in a folder of their own, never the user's.
     const tkx::test::TempDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().c_str());
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", cacheHome.path().c_str());
     const tkx::test::TempDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().c_str());
+#ifdef _WIN32
+    // Windows names the same folders otherwise: settings and journal.
+    qputenv("APPDATA", settingsHome.path().c_str());
+    qputenv("LOCALAPPDATA", stateHome.path().c_str());
+#endif
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);
     tkx::toolkit::InstallQtTranslation(app);

@@ -37,10 +37,17 @@ private:
     std::string path_;
 };
 
+// A path of the tests, kept in UTF-8 as the program keeps them, for the file system library (which
+// would read a narrow string in the ANSI code page on Windows).
+inline std::filesystem::path FsPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 // Takes every write permission from the file (on Windows: sets its read-only attribute).
 inline void MakeReadOnly(const std::string& path) {
     namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(FsPath(path),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 }  // namespace tkx::test

@@ -27,6 +27,7 @@
 #include "edit/ConfigurationList.h"
 #include "edit/OpenEncrypted.h"
 #include "platform/FileSystem.h"
+#include "platform/UserFolders.h"
 #include "platform/WriteJournal.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
@@ -445,7 +446,10 @@ TEST_F(FilesTest, AFailedSaveSaysWhatTheDiskHolds) {
 // reason of a failure.
 TEST_F(FilesTest, EverySaveLeavesALineInTheJournal) {
     const std::string journal = platform::JournalPath();
-    ASSERT_EQ(journal.rfind(qEnvironmentVariable("XDG_STATE_HOME").toStdString() + "/", 0), 0u);
+    // Under the user's state folder (XDG_STATE_HOME; %LOCALAPPDATA% on Windows), which the tests'
+    // main points at a folder of their own.
+    ASSERT_FALSE(platform::StateHome().empty());
+    ASSERT_EQ(journal.rfind(platform::StateHome() + "/", 0), 0u);
     std::filesystem::remove(journal);
     const std::string file = dir_ / "saved.ini";
     Start({QString::fromStdString(std::string(TKX40_FIXTURES) + "/sample.ini")});
