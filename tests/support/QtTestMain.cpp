@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     const tkx::test::TempDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().c_str());
 #ifdef _WIN32
-    // Windows names the same folders otherwise: settings and journal.
-    qputenv("APPDATA", settingsHome.path().c_str());
+    // Windows names the journal's folder otherwise.
     qputenv("LOCALAPPDATA", stateHome.path().c_str());
 #endif
     QApplication app(argc, argv);
