@@ -5,6 +5,8 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 
+#include "toolkit/PathText.h"
+
 namespace tkx::ui {
 namespace {
 
@@ -49,7 +51,7 @@ QList<QUrl> SidebarPlaces(const QString& saveFolder,
         if (!places.contains(place)) places.push_back(place);
     };
     add(saveFolder);
-    for (const platform::RemovableDisk& disk : disks) add(QFile::decodeName(disk.root.c_str()));
+    for (const platform::RemovableDisk& disk : disks) add(toolkit::PathText(disk.root));
     return places;
 }
 

@@ -30,6 +30,7 @@
 #include "toolkit/Contrast.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
+#include "toolkit/PathText.h"
 #include "toolkit/Windows.h"
 #include "ui/KeyDialog.h"
 #include "ui/MessageWindows.h"
@@ -48,8 +49,8 @@ using toolkit::kCourierNew;
 constexpr int kIdentifierReadIntervalMs = 50;
 const QColor kCounterColour{0, 0, 128};
 
-std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-QString ShownPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
+std::string LocalPath(const QString& name) { return toolkit::PathBytes(name); }
+QString ShownPath(const std::string& path) { return toolkit::PathText(path); }
 
 const QColor kFileListTextColour{48, 104, 255};
 
@@ -429,7 +430,7 @@ void MainWindow::SaveCommand() {
     if (settings_.listMode) saveDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
     saveDialog_.OfferPlaces(ShownPath(settings_.saveFolder));
     const std::optional<QString> name =
-        saveDialog_.Choose(QFile::decodeName(edit::ProposedFileName(settings_, record_).c_str()));
+        saveDialog_.Choose(toolkit::PathText(edit::ProposedFileName(settings_, record_)));
     if (!name) return;
     const std::string shown = name->toStdString();
     const platform::WriteResult written =
