@@ -1,6 +1,7 @@
 // On Windows the program keeps its settings in the registry, under HKEY_CURRENT_USER: for the
 // tests' process that root is a key of their own (RegOverridePredefKey), made empty and removed
-// afterwards, as XDG_CONFIG_HOME is a folder of their own on Linux. Settings a test saves never
+// afterwards, as XDG_CONFIG_HOME is a folder of their own on Linux. (Not a volatile key: the
+// program's keys below it could not be made.) Settings a test saves never
 // reach the user's registry nor the next run.
 #pragma once
 
@@ -15,7 +16,7 @@ public:
     PrivateRegistry()
         : name_(L"Software\\TKX40-tests\\" + std::to_wstring(::GetCurrentProcessId())) {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, name_.c_str());  // left by a run that was killed
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_ALL_ACCESS, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
             key_ = nullptr;
             return;
