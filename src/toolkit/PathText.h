@@ -1,15 +1,15 @@
-// File paths between the window and the layers below it. Below, a path is the system's name in
-// UTF-8 (on Windows the platform layer turns it into UTF-16 at every call); the window shows and
-// edits it as a QString. Qt's own QFile::encodeName would give Windows' ANSI code page instead.
+// Paths as the layers below the windows keep them, in a std::string: the file system's own bytes
+// on Linux (decoded as the locale says), UTF-8 on Windows (whose file names are UTF-16, which the
+// platform layer converts at the system call). The windows show and take them as QString.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <string>
 
 namespace tkx::toolkit {
 
-inline std::string PathBytes(const QString& shown) { return shown.toUtf8().toStdString(); }
-
-inline QString ShownPath(const std::string& path) { return QString::fromUtf8(path); }
+QString PathText(QByteArrayView path);
+std::string PathBytes(const QString& path);
 
 }  // namespace tkx::toolkit

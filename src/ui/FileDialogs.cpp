@@ -51,7 +51,7 @@ QList<QUrl> SidebarPlaces(const QString& saveFolder,
         if (!places.contains(place)) places.push_back(place);
     };
     add(saveFolder);
-    for (const platform::RemovableDisk& disk : disks) add(toolkit::ShownPath(disk.root));
+    for (const platform::RemovableDisk& disk : disks) add(toolkit::PathText(disk.root));
     return places;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "edit/ProgramSettings.h"
+#include "toolkit/PathText.h"
 
 namespace tkx::ui {
 namespace {
@@ -31,15 +32,15 @@ protected:
 const QColor kReadingColour{255, 0, 0};
 const QColor kAllReadColour{0, 0, 128};
 
-// File names are UTF-8, decoded without a copy of the bytes; a name in plain ASCII, the common
-// case, takes the quick way.
+// File names are decoded as paths are (PathText); a name in plain ASCII, the common case, reads
+// the same in any such encoding and takes the quick way.
 QString ColumnText(const edit::ListEntry& entry, int column) {
     const std::string& text = entry.ColumnText(column);
     const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
     if (column != 2) return QString::fromUtf8(bytes);
     const bool ascii = std::all_of(text.begin(), text.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    return ascii ? QString::fromLatin1(bytes) : toolkit::PathText(bytes);
 }
 
 // A row of the list keeps its three texts and nothing else: a plain item keeps a list of

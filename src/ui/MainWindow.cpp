@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -48,8 +49,8 @@ using toolkit::kCourierNew;
 constexpr int kIdentifierReadIntervalMs = 50;
 const QColor kCounterColour{0, 0, 128};
 
-using toolkit::ShownPath;
 std::string LocalPath(const QString& name) { return toolkit::PathBytes(name); }
+QString ShownPath(const std::string& path) { return toolkit::PathText(path); }
 
 const QColor kFileListTextColour{48, 104, 255};
 
@@ -429,7 +430,7 @@ void MainWindow::SaveCommand() {
     if (settings_.listMode) saveDialog_.OfferInitialFolder(ShownPath(settings_.saveFolder));
     saveDialog_.OfferPlaces(ShownPath(settings_.saveFolder));
     const std::optional<QString> name =
-        saveDialog_.Choose(ShownPath(edit::ProposedFileName(settings_, record_)));
+        saveDialog_.Choose(toolkit::PathText(edit::ProposedFileName(settings_, record_)));
     if (!name) return;
     const std::string shown = name->toStdString();
     const platform::WriteResult written =

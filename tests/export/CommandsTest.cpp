@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ProgramSettingsStore.h"
 #include "platform/RegistryFile.h"
+#ifdef _WIN32
+#include "platform/windows/RegistryKey.h"
+#endif
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
 #include "support/PrintModule.h"
@@ -30,9 +34,15 @@ void Click(ui::MainWindow& window, const char* button) {
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
 }
 
+// The settings as the system keeps them: the settings file on Linux, the registry key on Windows
+// (the tests' main gives both a place of the tests' own).
 TEST(Commands, SettingsSavedSurviveARestartAndCancelledOnesDoNot) {
+#ifdef _WIN32
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, platform::windows::kSettingsSubKey);
+#else
     const std::string file = platform::SettingsFilePath();
     std::filesystem::remove(file);
+#endif
     {
         auto window = StartedWindow();
         ModalAnswers answers({[](QDialog& d) {
@@ -54,8 +64,13 @@ TEST(Commands, SettingsSavedSurviveARestartAndCancelledOnesDoNot) {
         Click(*window, "settingsButton");
         EXPECT_EQ(window->Settings().prefix, "Obj");
     }
+#ifdef _WIN32
+    EXPECT_EQ(platform::LoadProgramSettings().prefix, "Obj");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, platform::windows::kSettingsSubKey);
+#else
     EXPECT_EQ(platform::LoadSettingsFile(file, "/").prefix, "Obj");
     std::filesystem::remove(file);
+#endif
 }
 
 TEST(Commands, PrintShowsThePreviewWhenTheSettingsAskForIt) {

@@ -6,6 +6,9 @@
 #include <QApplication>
 
 #include "support/TempDir.h"
+#ifdef _WIN32
+#include "support/PrivateRegistry.h"
+#endif
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
 #include "toolkit/Offscreen.h"
@@ -23,9 +26,10 @@ int main(int argc, char** argv) {
     const tkx::test::TempDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().c_str());
 #ifdef _WIN32
-    // Windows names the same folders otherwise: settings and journal.
-    qputenv("APPDATA", settingsHome.path().c_str());
+    // Windows names the journal's folder otherwise, and keeps the settings in the registry.
     qputenv("LOCALAPPDATA", stateHome.path().c_str());
+    const tkx::test::PrivateRegistry registry;
+    if (!registry.ok()) return 2;
 #endif
     QApplication app(argc, argv);
     tkx::toolkit::InstallFocusHighlight(app);

@@ -29,6 +29,9 @@
 #include "platform/FileSystem.h"
 #include "platform/UserFolders.h"
 #include "platform/WriteJournal.h"
+#ifdef _WIN32
+#include "platform/windows/RegistryKey.h"
+#endif
 #include "support/FaultyFileSystem.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
@@ -652,19 +655,34 @@ TEST_F(FileListTest, AnEmptyFolder) {
     EXPECT_FALSE(List()->isVisible());
 }
 
+// The settings as the system keeps them: the settings file in XDG_CONFIG_HOME on Linux, the
+// registry key on Windows (the tests' main gives both a place of the tests' own).
 TEST_F(FilesTest, SettingsAreReadAtStartup) {
+#ifdef _WIN32
+    {
+        auto key = platform::windows::RegistryKey::ForWriting(HKEY_CURRENT_USER);
+        key.Put("ListModeOpenSave", {edit::StoredValue::Type::String, 0, "text"});
+        key.Put("MaskPref", {edit::StoredValue::Type::String, 0, "Obj"});
+        ASSERT_TRUE(key.ok());
+    }
+#else
     const std::string folder = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/Varnex";
     std::filesystem::create_directories(folder);
     WriteFile(folder + "/TKX40G.reg",
               "Windows Registry Editor Version 5.00\n\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Varnex\\TKX40G]\n"
               "\"ListModeOpenSave\"=\"text\"\n\"MaskPref\"=\"Obj\"\n");
+#endif
     Start();
     EXPECT_FALSE(window_->Settings().listMode);
     EXPECT_EQ(window_->Settings().prefix, "Obj");
     EXPECT_EQ(window_->Settings().saveFolder, window_->Settings().programFolder);
     EXPECT_EQ(window_->Settings().programFolder.back(), '/');
+#ifdef _WIN32
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, platform::windows::kSettingsSubKey);
+#else
     std::filesystem::remove(folder + "/TKX40G.reg");
+#endif
 }
 
 }  // namespace
