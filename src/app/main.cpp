@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/PathText.h"
 #include "toolkit/ShownMark.h"
 #include "toolkit/Translation.h"
 #include "ui/MainWindow.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     tkx::toolkit::InstallQtTranslation(app);
     tkx::toolkit::InstallApplicationIcon();
     QStringList arguments;
-    for (const std::string& file : start.files) arguments << QString::fromUtf8(file);
+    for (const std::string& file : start.files) arguments << tkx::toolkit::PathText(file);
     tkx::ui::MainWindow window(arguments);
     tkx::exporting::AttachCommands(window);
     window.show();

@@ -8,6 +8,7 @@
 #include "cli/Messages.h"
 #include "cli/SheetOutput.h"
 #include "export/Printing.h"
+#include "toolkit/Offscreen.h"
 #include "toolkit/Translation.h"
 
 namespace tkx::cli {
@@ -32,7 +33,8 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 std::unique_ptr<QApplication> MakeApplication() {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     qInstallMessageHandler(QuietQt);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No window is shown: the sheet is drawn offscreen, with the fonts the system shows.
+    toolkit::UseOffscreenPlatform();
     static int argc = 1;
     static char name[] = "tkx40ctl";
     static char* argv[] = {name, nullptr};
