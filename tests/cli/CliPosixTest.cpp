@@ -1,7 +1,6 @@
 // tkx40ctl where POSIX has its own say: FIFOs and devices, links, file modes and owners, the
 // terminal, and bytes of names that are not UTF-8.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "cli/CliFixture.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
+#include "support/Terminal.h"
 
 namespace {
 
@@ -159,18 +159,7 @@ TEST_F(CliEncrypted, KeyFromATerminalIsNotEchoed) {
             ::_exit(127);
         }
         std::string seen;
-        // Up to the question, or else to the end.
-        const auto readSome = [&](bool question) {
-            pollfd ready{terminal, POLLIN, 0};
-            char buffer[4096];
-            while (::poll(&ready, 1, 5000) > 0) {
-                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-                if (n <= 0) break;
-                seen.append(buffer, static_cast<std::size_t>(n));
-                if (question && seen.find("Key: ") != std::string::npos) break;
-            }
-        };
-        readSome(true);
+        tkx::test::ReadTerminal(terminal, seen, "Key: ");
         ASSERT_EQ(seen, "Key: ");
         termios mode{};
         ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
@@ -181,7 +170,7 @@ TEST_F(CliEncrypted, KeyFromATerminalIsNotEchoed) {
             const std::string key = "ключ 1\n";
             ASSERT_EQ(::write(terminal, key.data(), key.size()), static_cast<ssize_t>(key.size()));
         }
-        readSome(false);
+        tkx::test::ReadTerminal(terminal, seen);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_EQ(::tcgetattr(terminal, &mode), 0);

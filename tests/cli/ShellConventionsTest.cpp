@@ -1,7 +1,6 @@
 // tkx40ctl keeps the shell's conventions: "-" for standard input and output, `help COMMAND`, help
 // wrapped to the terminal, and the help's options as the commands require them.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "cli/CliFixture.h"
 #include "support/Fixtures.h"
+#include "support/Terminal.h"
 
 namespace {
 
@@ -209,13 +209,7 @@ TEST_F(ShellConventions, HelpIsWrappedToTheTerminal) {
         ::_exit(127);
     }
     std::string seen;
-    pollfd ready{terminal, POLLIN, 0};
-    char buffer[4096];
-    while (::poll(&ready, 1, 5000) > 0) {
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n <= 0) break;
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
+    tkx::test::ReadTerminal(terminal, seen);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ::close(terminal);

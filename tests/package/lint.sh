@@ -42,41 +42,9 @@ done
 echo "-- bash completion"
 completion=$tree/usr/share/bash-completion/completions/tkx40ctl
 bash -n "$completion" || fail "bash completion syntax"
-# What it offers in a folder with a plain and an encrypted file (any letter case), another file
-# and a subfolder.
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-mkdir "$folder/sub"
-touch "$folder/a.ini" "$folder/B.CRY" "$folder/c.txt"
-offered=$(cd "$folder" && PATH="$tree/usr/bin:$PATH" bash -c '
-  source /usr/share/bash-completion/bash_completion
-  source "$1"
-  offer() {
-    COMP_WORDS=("$@")
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    COMP_LINE="${COMP_WORDS[*]}"
-    COMP_POINT=${#COMP_LINE}
-    COMPREPLY=()
-    _tkx40ctl tkx40ctl "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
-    printf "%s|" "$*"
-    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
-    echo
-  }
-  offer tkx40ctl d
-  offer tkx40ctl dump ""
-  offer tkx40ctl dump a.ini --
-  offer tkx40ctl dump a.ini --key-file ""
-  offer tkx40ctl list ""
-' _ "$completion")
-expected='tkx40ctl d|decrypt diff disks dump 
-tkx40ctl dump |B.CRY a.ini sub 
-tkx40ctl dump a.ini --|--help --key --key-file --validate --window 
-tkx40ctl dump a.ini --key-file |B.CRY a.ini c.txt sub 
-tkx40ctl list |sub '
-[ "$offered" = "$expected" ] || fail "bash completion offers:
-$offered
-instead of:
-$expected"
+# What the installed completion offers for every kind of argument, as the build's is tested.
+PATH="$tree/usr/bin:$PATH" "$(dirname "${BASH_SOURCE[0]}")/../cli/completion-test.sh" "$completion" ||
+  fail "bash completion offers"
 
 echo "-- lintian"
 for deb in "${debs[@]}"; do
