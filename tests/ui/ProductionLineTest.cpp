@@ -1,7 +1,6 @@
 // Configurations that tkx40ctl provision makes from a table open in the window with the values of
 // their rows.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QtTest/QTest>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "edit/NamedFields.h"
 #include "support/Fixtures.h"
 #include "support/ModalAnswers.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 #include "ui/MainWindow.h"
 
@@ -65,8 +65,7 @@ TEST(ProductionLine, FiftyProvisionedFilesOpenInTheWindowWithTheirRows) {
     const std::string command = std::string(TKX40CTL) + " provision '" + tablePath +
                                 "' --template '" + TKX40_FIXTURES + "/sample.ini' --out '" + out +
                                 "' --manifest '" + manifest + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    ASSERT_EQ(test::RunShellCommand(command), 0) << command;
 
     std::istringstream lines(test::ReadFile(manifest));
     std::string line;
