@@ -1,5 +1,7 @@
 #include "edit/FileNameMask.h"
 
+#include <filesystem>
+
 namespace tkx::edit {
 namespace {
 
@@ -22,10 +24,12 @@ std::string ElementText(const TParamWork& mask, int place, const std::string& id
 }
 
 // A text as it may stand in a file name: the mask fields refuse "/" when it is typed, and a value
-// from the settings file loses it here, so that the name never leaves the save folder nor makes
-// a folder of its own. A zero byte would end the name early; it goes too.
+// from the settings loses it here (and the system's own separator, "\\" on Windows), so that the
+// name never leaves the save folder nor makes a folder of its own. A zero byte would end the name
+// early; it goes too.
 std::string WithinName(std::string text) {
-    std::erase_if(text, [](char c) { return c == '/' || c == '\0'; });
+    constexpr char kSystemSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::erase_if(text, [](char c) { return c == '/' || c == kSystemSeparator || c == '\0'; });
     return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 
 #include "edit/FileNameMask.h"
@@ -177,6 +179,11 @@ TEST(FileNameMask, ANameIsAlwaysAPlainFileName) {
         mask.postfix = c.postfix;
         EXPECT_EQ(ComposeFileName(mask, c.identifier), c.name) << c.prefix;
     }
+    // The system's own separator goes too (on Windows a "\\" from the registry would make a path).
+    TParamWork mask;
+    mask.prefix =
+        std::string("..") + static_cast<char>(std::filesystem::path::preferred_separator) + "evil";
+    EXPECT_EQ(ComposeFileName(mask, "AB"), "..evil_AB.ini");
 }
 
 TEST(FileNameMask, ProposedName) {
