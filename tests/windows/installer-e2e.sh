@@ -44,6 +44,8 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1
 source "$root/scripts/windows/wine-env.sh"
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -1)
 install_dir=${user_dir}AppData/Local/Programs/TKX40-GPRS
+# Waits until Wine's processes have ended: never longer than a minute.
+settle() { timeout 60 wineserver -w || fail "Wine's processes did not end"; }
 reg_value() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
 # The first window whose title holds the text, waited for up to 30 s; empty when none came.
 wait_window() {
@@ -60,7 +62,7 @@ wait_window() {
 
 echo "install"
 (cd "$(dirname "$setup")" && wine start /wait "$(basename "$setup")" /S)
-wineserver -w
+settle
 for file in tkx40cfg.exe Qt6Core.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
   translations/qtbase_ru.qm qt.conf uninstall.exe; do
   [ -f "$install_dir/$file" ] || fail "not installed: $file"
@@ -82,7 +84,7 @@ ln -sfn "$work/stick" "$WINEPREFIX/dosdevices/e:"
 wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null
 # Drive kinds are read when the wineserver starts.
 wineserver -k
-wineserver -w
+settle
 
 echo "open a .cry through its association"
 mkdir -p "$work/configurations"
@@ -104,7 +106,8 @@ wine start /unix "$work/configurations/Станция 1.cry"
 key_dialog=$(wait_window "Задание ключа шифрования")
 [ -n "$key_dialog" ] || fail "no key dialog"
 # Typed as a person types: into the window that has the focus.
-xdotool windowfocus --sync "$key_dialog" 2>/dev/null
+xdotool windowfocus "$key_dialog" 2>/dev/null
+sleep 0.5
 xdotool type --delay 30 "e2e key 1" 2>/dev/null
 xdotool key Return 2>/dev/null
 main=$(wait_window "Станция 1.cry")
@@ -115,7 +118,8 @@ answer() {
   local window
   window=$(wait_window "$1")
   [ -n "$window" ] || fail "no window \"$1\""
-  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.5
   xdotool key Return 2>/dev/null
 }
 wait_file() {
@@ -141,15 +145,21 @@ wait_file "$work/stick/config.ini"
 wait_file "$work/stick/clock.txt"
 answer "OkMessage"
 
-xdotool windowfocus --sync "$main" 2>/dev/null
-xdotool key alt+F4 2>/dev/null
+# What the window had to do is checked; it is ended with Wine's processes.
+wineserver -k
+settle
 wine reg delete 'HKLM\Software\Classes\.cry' /f >/dev/null
 wine reg delete 'HKLM\Software\Classes\Varnex.TKX40.Configuration' /f >/dev/null
-wineserver -w
 
 echo "uninstall"
 wine "$install_dir/uninstall.exe" /S
-wineserver -w
+# The uninstaller runs on as a copy of itself after its own process ends.
+for _ in $(seq 300); do
+  [ -e "$install_dir" ] || break
+  sleep 0.2
+done
+wineserver -k
+settle
 [ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir" | head -5)"
 [ ! -e "${user_dir}AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Конфигуратор TKX40-GPRS.lnk" ] ||
   fail "the Start-menu entry is left"
