@@ -33,6 +33,16 @@ FileMode ModeOf(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 }
 
+// A file or folder as its attributes, size and last write describe it (owner and group: none).
+FileStatus StatusOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written) {
+    return {(attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::File,
+            ModeOf(attributes),
+            (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow,
+            0,
+            0,
+            UnixSeconds(written)};
+}
+
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
 // The handle as a descriptor; the handle is closed when that fails.
@@ -220,13 +230,8 @@ public:
         if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) {
             return FailWithLastError();
         }
-        const bool folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        result = {folder ? FileKind::Folder : FileKind::File,
-                  ModeOf(data.dwFileAttributes),
-                  (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
-                  0,
-                  0,
-                  UnixSeconds(data.ftLastWriteTime)};
+        result = StatusOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
+                          data.ftLastWriteTime);
         return 0;
     }
     int StatOpen(int fd, FileStatus& result) override {
@@ -250,13 +255,8 @@ public:
         }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!::GetFileInformationByHandle(handle, &info)) return FailWithLastError();
-        const bool folder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        result = {folder ? FileKind::Folder : FileKind::File,
-                  ModeOf(info.dwFileAttributes),
-                  (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-                  0,
-                  0,
-                  UnixSeconds(info.ftLastWriteTime)};
+        result = StatusOf(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow,
+                          info.ftLastWriteTime);
         return 0;
     }
     // A read-only file may not be written; a folder's read-only attribute means nothing.
