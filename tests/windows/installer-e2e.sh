@@ -9,7 +9,7 @@
 #   tests/windows/installer-e2e.sh SETUP.EXE [TKX40CTL]
 #
 # TKX40CTL (a Linux tkx40ctl) makes the encrypted file; without it, the installed tkx40ctl.exe does.
-set -euo pipefail
+set -Eeuo pipefail
 setup=$(realpath "$1")
 ctl=${2:-}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -27,6 +27,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# A step that fails without a word of its own still says which it was.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # Where the window's buttons are, from its top-left corner (the layout is fixed).
 save_button=(156 384)
@@ -47,17 +49,29 @@ install_dir=${user_dir}AppData/Local/Programs/TKX40-GPRS
 # Waits until Wine's processes have ended: never longer than a minute.
 settle() { timeout 60 wineserver -w || fail "Wine's processes did not end"; }
 reg_value() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
-# The first window whose title holds the text, waited for up to 30 s; empty when none came.
+# The first shown window whose title holds the text, waited for up to 30 s; empty when none came.
 wait_window() {
   local id
   for _ in $(seq 150); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return
     fi
     sleep 0.2
   done
+}
+# Gives a shown window the keyboard focus; a window just mapped may refuse it for a moment.
+focus() {
+  for _ in $(seq 50); do
+    xdotool windowfocus "$1" 2>/dev/null && return
+    sleep 0.2
+  done
+  fail "the window \"$(xdotool getwindowname "$1" 2>/dev/null || true)\" took no focus"
+}
+# A click at a point of the window, from its top-left corner.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1 2>/dev/null || fail "no click at $2,$3"
 }
 
 echo "install"
@@ -106,10 +120,10 @@ wine start /unix "$work/configurations/Станция 1.cry"
 key_dialog=$(wait_window "Задание ключа шифрования")
 [ -n "$key_dialog" ] || fail "no key dialog"
 # Typed as a person types: into the window that has the focus.
-xdotool windowfocus "$key_dialog" 2>/dev/null
+focus "$key_dialog"
 sleep 0.5
-xdotool type --delay 30 "e2e key 1" 2>/dev/null
-xdotool key Return 2>/dev/null
+xdotool type --delay 30 "e2e key 1" 2>/dev/null || fail "the key was not typed"
+xdotool key Return 2>/dev/null || fail "no Return in the key dialog"
 main=$(wait_window "Станция 1.cry")
 [ -n "$main" ] || fail "the window did not open the file: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 echo "  window: $(xdotool getwindowname "$main")"
@@ -118,9 +132,9 @@ answer() {
   local window
   window=$(wait_window "$1")
   [ -n "$window" ] || fail "no window \"$1\""
-  xdotool windowfocus "$window" 2>/dev/null
+  focus "$window"
   sleep 0.5
-  xdotool key Return 2>/dev/null
+  xdotool key Return 2>/dev/null || fail "no Return in \"$1\""
 }
 wait_file() {
   for _ in $(seq 150); do
@@ -131,7 +145,7 @@ wait_file() {
 }
 
 echo "save"
-xdotool mousemove --window "$main" "${save_button[@]}" click 1 2>/dev/null
+click "$main" "${save_button[@]}"
 answer "Выбор файла для сохранение"
 wait_file "$work/saved/obj_0123456789AB.ini"
 answer "OkMessage"
@@ -139,7 +153,7 @@ grep -q '^gi' "$work/saved/obj_0123456789AB.ini" || fail "the saved file holds n
 
 echo "write to the device's disk"
 sleep 1
-xdotool mousemove --window "$main" "${device_button[@]}" click 1 2>/dev/null
+click "$main" "${device_button[@]}"
 answer "Выбор диска устройства"
 wait_file "$work/stick/config.ini"
 wait_file "$work/stick/clock.txt"
