@@ -12,24 +12,12 @@
 #include <string>
 
 #include "export/LogicalDiskForm.h"
+#include "platform/windows/DriveSet.h"
 
 namespace tkx::exporting {
 namespace {
 
 constexpr int kDriveCheckMilliseconds = 1000;
-
-// The removable drives' letters and kinds, as one text: it changes when a drive comes or goes.
-std::string DriveSet() {
-    std::string drives;
-    const DWORD letters = ::GetLogicalDrives();
-    for (int i = 0; i < 26; ++i) {
-        if ((letters & (DWORD{1} << i)) == 0) continue;
-        const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', 0};
-        drives += static_cast<char>('A' + i);
-        drives += static_cast<char>('0' + ::GetDriveTypeW(root));
-    }
-    return drives;
-}
 
 class DeviceChangeFilter : public QAbstractNativeEventFilter {
 public:
@@ -61,13 +49,14 @@ DiskChanges MachineDiskChanges() {
                 QCoreApplication::instance()->removeNativeEventFilter(filter.get());
             }
         });
-        QObject::connect(check, &QTimer::timeout, &window,
-                         [changed = std::move(changed), last = DriveSet()]() mutable {
-                             std::string now = DriveSet();
-                             if (now == last) return;
-                             last = std::move(now);
-                             changed();
-                         });
+        QObject::connect(
+            check, &QTimer::timeout, &window,
+            [changed = std::move(changed), last = platform::windows::DriveSet()]() mutable {
+                std::string now = platform::windows::DriveSet();
+                if (now == last) return;
+                last = std::move(now);
+                changed();
+            });
         check->start(kDriveCheckMilliseconds);
     };
 }

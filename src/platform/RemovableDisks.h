@@ -28,7 +28,7 @@ std::vector<RemovableDisk> RemovableDisks(const std::string& procRoot = "/proc",
 int OpenMountTableWatch(const std::string& procRoot = "/proc");
 
 // Whether OpenMountTableWatch tells of disks coming and going on this system. Where it does not
-// (Windows), a watch reads the disks anew at intervals (StopSignals::Wait).
+// (Windows), StopSignals::Wait tells of them itself.
 extern const bool kMountTableWatched;
 
 // A mount point as /proc/self/mountinfo writes it (blanks and backslashes as \040, \134 ...),

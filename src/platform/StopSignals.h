@@ -7,8 +7,9 @@
 
 namespace tkx::platform {
 
-// Where the system gives no descriptor that tells of disks plugged in and out (Windows:
-// OpenMountTableWatch gives -1), a wait ends at least this often, so that the disks are read anew.
+// Where no descriptor tells of disks plugged in and out (a POSIX system whose mount table cannot
+// be opened), a wait ends at least this often, so that the disks are read anew. On Windows a wait
+// compares the drive letters this often.
 inline constexpr int kDiskRereadMs = 1000;
 
 // For its life, the stop requests are caught and held back; on POSIX SIGPIPE is ignored too (a
@@ -23,9 +24,10 @@ public:
     // Whether a stop request came (or waits to be let in).
     bool Asked() const;
 
-    // Waits for an event of `mountTable` (OpenMountTableWatch: a change of the mount table), a
-    // stop request or the end of `ms` milliseconds (-1: no end). Without a mount table (-1) the
-    // wait lasts at most kDiskRereadMs.
+    // Waits for a disk to come or go, a stop request or the end of `ms` milliseconds (-1: no
+    // end). On POSIX a disk's coming or going is an event of `mountTable` (OpenMountTableWatch);
+    // without one (-1) the wait lasts at most kDiskRereadMs. On Windows it is a device-change
+    // message or a change of the drive letters since the last wait, and `mountTable` is not used.
     void Wait(int mountTable, int ms) const;
 
 private:

@@ -2,11 +2,15 @@
 // the folder listing's own matching, the registry store and the folders the program uses.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <dbt.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "config/AsciiCase.h"
 #include "platform/ConfigurationFolder.h"
@@ -14,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettingsStore.h"
+#include "platform/StopSignals.h"
 #include "platform/UserFolders.h"
 #include "platform/WriteJournal.h"
 #include "platform/windows/RegistryKey.h"
@@ -156,6 +161,35 @@ TEST(WindowsFolders, TheProgramsFolderAndTheJournalAreWhereWindowsKeepsThem) {
     }
     EXPECT_EQ(journal, local + "\\Varnex\\tkx40cfg.log");
     EXPECT_TRUE(platform::IsSystemFolder(platform::windows::Narrow(::_wgetenv(L"SystemRoot"))));
+}
+
+// A watch waits for drives to come or go: Windows' device-change broadcast ends its wait, and
+// without one the wait lasts its time (the drives are not read anew each second).
+TEST(WindowsDiskWait, ADeviceChangeBroadcastEndsTheWaitAndNothingElseDoes) {
+    using Clock = std::chrono::steady_clock;
+    const platform::StopSignals stop;
+    const Clock::time_point quietStart = Clock::now();
+    stop.Wait(-1, 2500);
+    EXPECT_GE(Clock::now() - quietStart, std::chrono::milliseconds(2400));
+
+    std::future<Clock::time_point> ended = std::async(std::launch::async, [&stop] {
+        stop.Wait(-1, 20000);
+        return Clock::now();
+    });
+    ::Sleep(300);
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = 1u << ('R' - 'A');
+    DWORD recipients = BSM_APPLICATIONS;
+    // Sent as the mount manager sends it: a query, each window's answer waited for.
+    const Clock::time_point sent = Clock::now();
+    ASSERT_GT(::BroadcastSystemMessageW(BSF_QUERY | BSF_FORCEIFHUNG, &recipients, WM_DEVICECHANGE,
+                                        DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume)),
+              0);
+    const Clock::time_point end = ended.get();
+    EXPECT_GE(end, sent);
+    EXPECT_LT(end - sent, std::chrono::seconds(10)) << "the broadcast did not end the wait";
 }
 
 }  // namespace
