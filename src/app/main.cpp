@@ -1,12 +1,12 @@
 // tkx40cfg: the desktop configurator.
 #include <QApplication>
-#include <cstdlib>
 #include <ostream>
 
+#include "app/StandardStream.h"
 #include "app/StartArguments.h"
-#include "app/StdioStream.h"
 #include "export/Commands.h"
 #include "platform/Console.h"
+#include "platform/GraphicalDisplay.h"
 #include "platform/ProgramFolder.h"
 #include "toolkit/AppIcon.h"
 #include "toolkit/FocusHighlight.h"
@@ -15,33 +15,21 @@
 #include "toolkit/Translation.h"
 #include "ui/MainWindow.h"
 
-namespace {
-
-bool HasVar(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Without a display the toolkit would abort with a terse message; say what is missing and what to
-// do instead.
-bool DisplayAvailable() {
-    return HasVar("QT_QPA_PLATFORM") || HasVar("DISPLAY") || HasVar("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // The arguments are read first: --help and --version need no display. They come in UTF-8 on
     // every system (on Windows, from the wide command line).
     const std::vector<std::string> given = tkx::platform::StartCommandLine(argc, argv);
     const tkx::app::StartArguments start = tkx::app::ParseStartArguments(given);
     if (start.action != tkx::app::StartAction::OpenWindow) {
-        tkx::app::StdioBuffer outBuffer(stdout), errBuffer(stderr);
+        tkx::platform::ReachStartingConsole();
+        tkx::app::StandardBuffer outBuffer(1), errBuffer(2);
         std::ostream out(&outBuffer), err(&errBuffer);
         return tkx::app::AnswerWithoutWindow(start, out, err);
     }
-    if (!DisplayAvailable()) {
-        tkx::app::StdioBuffer errBuffer(stderr);
+    // Without a display the toolkit would abort with a terse message; say what is missing and
+    // what to do instead.
+    if (!tkx::platform::GraphicalDisplayAvailable()) {
+        tkx::app::StandardBuffer errBuffer(2);
         std::ostream err(&errBuffer);
         tkx::app::PrintNoDisplay(tkx::app::RunsFromBuildFolder(tkx::platform::ProgramFolder()),
                                  err);

@@ -12,6 +12,12 @@ namespace tkx::platform {
 // name left out, in UTF-8. Called once, first thing in main.
 std::vector<std::string> StartCommandLine(int argc, char** argv);
 
+// For a program without a console of its own (the window program on Windows): standard output
+// and error that its starter left unset go to the console of the process that started it, if
+// that has one, so that --help and its like answer where they were asked. Streams the starter
+// redirected are kept. Nothing to do where every program has its terminal's streams (POSIX).
+void ReachStartingConsole();
+
 // Whether the descriptor (0, 1 or 2) is a terminal or console a person types at or reads.
 bool IsConsole(int fd);
 

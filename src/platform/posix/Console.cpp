@@ -63,6 +63,8 @@ private:
 
 }  // namespace
 
+void ReachStartingConsole() {}
+
 std::vector<std::string> StartCommandLine(int argc, char** argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }

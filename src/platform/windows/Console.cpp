@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -91,6 +92,37 @@ BOOL WINAPI RestoreEchoAndEnd(DWORD) {
 }
 
 }  // namespace
+
+// A window program's stream that its starter did not redirect has no handle (or one that names
+// nothing).
+bool Unset(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    return handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+           reinterpret_cast<std::intptr_t>(handle) == -2 ||
+           ::GetFileType(handle) == FILE_TYPE_UNKNOWN;
+}
+
+void ReachStartingConsole() {
+    bool attached = false;
+    for (const int fd : {1, 2}) {
+        if (!Unset(fd)) continue;
+        if (!attached && !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+        attached = true;
+        const HANDLE console =
+            ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console == INVALID_HANDLE_VALUE) return;
+        const int opened = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(console), _O_BINARY);
+        if (opened < 0) {
+            ::CloseHandle(console);
+            return;
+        }
+        if (opened != fd) {
+            ::_dup2(opened, fd);
+            ::_close(opened);
+        }
+    }
+}
 
 std::vector<std::string> StartCommandLine(int, char**) {
     for (const int fd : {0, 1, 2}) ::_setmode(fd, _O_BINARY);

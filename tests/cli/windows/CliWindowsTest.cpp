@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/CliFixture.h"
+#include "config/Version.h"
 #include "platform/windows/WideText.h"
 #include "support/Fixtures.h"
 
@@ -327,6 +328,30 @@ public:
         return process;
     }
 
+    // Starts the window program as a shell starts one: with no standard streams (a window
+    // program is given none), in `folder`, with an environment that names no X display (Windows
+    // has none) and asks the window to end once shown.
+    PROCESS_INFORMATION StartWindowProgram(const std::wstring& args, const std::string& folder) {
+        std::string program = TKX40CFG;
+        if (program.rfind('/', 0) == 0) program = "Z:" + program;
+        std::wstring line = L"\"" + tkx::platform::windows::Wide(program) + L"\" " + args;
+        std::wstring environment;
+        wchar_t* inherited = ::GetEnvironmentStringsW();
+        for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            if (std::wcsncmp(entry, L"DISPLAY=", 8) == 0) continue;
+            environment.append(entry).push_back(L'\0');
+        }
+        ::FreeEnvironmentStringsW(inherited);
+        environment.append(L"TKX40_QUIT_WHEN_SHOWN=1").push_back(L'\0');
+        STARTUPINFOW start{};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process{};
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                         environment.data(), tkx::platform::windows::WidePath(folder).c_str(),
+                         &start, &process);
+        return process;
+    }
+
     // The program's exit code once it ended (-2 when it did not within 30 s).
     static int Wait(const PROCESS_INFORMATION& process) {
         DWORD code = static_cast<DWORD>(-2);
@@ -447,6 +472,22 @@ TEST_F(CliOnConsole, CtrlCEndsTheWatch) {
     EXPECT_EQ(Console::Wait(watch), 0) << console.Screen();
     ::SetConsoleCtrlHandler(GoOn, FALSE);
     EXPECT_NE(console.Screen().find("\nstopped\n"), std::string::npos) << console.Screen();
+}
+
+// The window program answers --version and a wrong option on the console it was started from, and
+// opens its window though no X display is named.
+TEST_F(CliOnConsole, TheWindowProgramAnswersOnItsStartersConsoleAndNeedsNoDisplayName) {
+    Console& console = console_;
+    EXPECT_EQ(Console::Wait(console.StartWindowProgram(L"--version", dir_)), 0);
+    EXPECT_NE(console.Screen().find(std::string("tkx40cfg ") + tkx::config::kVersion + "\n"),
+              std::string::npos)
+        << console.Screen();
+    EXPECT_EQ(Console::Wait(console.StartWindowProgram(L"-обратно", dir_)), 2);
+    EXPECT_NE(console.Screen().find("tkx40cfg: unknown option -обратно\n"), std::string::npos)
+        << console.Screen();
+
+    EXPECT_EQ(Console::Wait(console.StartWindowProgram(L"", dir_)), 0) << console.Screen();
+    EXPECT_EQ(console.Screen().find("no graphical display"), std::string::npos) << console.Screen();
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "platform/GraphicalDisplay.h"
+
+namespace tkx::platform {
+
+bool GraphicalDisplayAvailable() { return true; }
+
+}  // namespace tkx::platform
