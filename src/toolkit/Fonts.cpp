@@ -55,6 +55,7 @@ const Face& FaceOf(const QString& family, unsigned style) {
     }
     QFont probe(shownFamilies.value(family, family));
     probe.setStyleHint(HintFor(family));
+    probe.setHintingPreference(QFont::PreferVerticalHinting);
     probe.setPixelSize(kProbePixelSize);
     probe.setBold((style & Bold) != 0);
     probe.setItalic((style & Italic) != 0);
@@ -76,6 +77,10 @@ QFont FontByHeight(const QString& family, int height, unsigned style) {
     const Face& face = FaceOf(family, style);
     QFont font(face.family);
     font.setStyleHint(HintFor(family));
+    // Glyphs go where the face's design puts them along the line, not to whole pixels: the
+    // fittings below work a text's width out from one measurement, which holds only so. Windows
+    // hints fully by default, which made the colons of the labels line up at 11 pixels alone.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setBold((style & Bold) != 0);
     font.setItalic((style & Italic) != 0);
     font.setUnderline((style & Underline) != 0);

@@ -29,9 +29,11 @@
 #include "support/WindowPages.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/FocusHighlight.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/MaskedEdit.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/MessageWindows.h"
 
 namespace tkx::ui {
@@ -119,6 +121,11 @@ int ColonInkRight(QWidget& window, const QLabel& label) {
 // by the ink seen on the page, within 3 pixels.
 TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
     Start();
+    // The colons line up at a size near the one the labels' height gives, not at one so small
+    // that the captions are hard to read (where glyphs were moved to whole pixels, only 11 of 20
+    // pixels lined them up).
+    const int fullSize =
+        toolkit::FontByHeight(toolkit::kArial, kLabelHeight, toolkit::Bold).pixelSize();
     auto* pages = window_->findChild<QTabWidget*>("pageControl");
     QTabBar* tabs = pages->tabBar();
     int columns = 0;
@@ -134,6 +141,7 @@ TEST_F(WindowLook, LabelColonsLineUpInBoldArial) {
                 ASSERT_NE(label, nullptr) << place.caption;
                 EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
                 EXPECT_TRUE(label->font().bold());
+                EXPECT_GE(label->font().pixelSize(), fullSize * 4 / 5) << place.caption;
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                     << place.caption;
                 EXPECT_LT(label->fontMetrics().boundingRect(label->text()).right(), label->width())
