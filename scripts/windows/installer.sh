@@ -27,6 +27,8 @@ for program in tkx40cfg tkx40ctl tkx40ctl-print; do
   fi
 done
 x86_64-w64-mingw32-strip "$stage"/*.exe
+# tkx40ctl's message catalogues, where it looks beside itself.
+cp -r "$build/share" "$stage/"
 # Qt's plugins: the Windows platform and Windows' own look. Where Qt looks for them and for its
 # translations, relative to the programs' folder.
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"

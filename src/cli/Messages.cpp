@@ -6,30 +6,11 @@
 
 #include <clocale>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "platform/ProgramFolder.h"
+#include "cli/CatalogueFolder.h"
 
 namespace tkx::cli {
-
-namespace {
-
-// The catalogues that belong to this program file: share/locale beside its folder (bin/ of an
-// installation or src/ of the build tree) or beside the folder above it (libexec/tkx40/). A
-// program whose installation was moved as a whole finds them there too.
-std::string CatalogueFolder() {
-    const std::filesystem::path program(platform::ProgramFolder());
-    for (const char* up : {"..", "../.."}) {
-        const std::filesystem::path folder = program / up / "share" / "locale";
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) return folder.string();
-    }
-    return TKX40_LOCALE_DIR;
-}
-
-}  // namespace
 
 void UseUserLanguage() {
     std::setlocale(LC_MESSAGES, "");

@@ -77,8 +77,8 @@ click() {
 echo "install"
 (cd "$(dirname "$setup")" && wine start /wait "$(basename "$setup")" /S)
 settle
-for file in tkx40cfg.exe Qt6Core.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
-  translations/qtbase_ru.qm qt.conf uninstall.exe; do
+for file in tkx40cfg.exe tkx40ctl.exe Qt6Core.dll Qt6Widgets.dll plugins/platforms/qwindows.dll \
+  translations/qtbase_ru.qm share/locale/ru/LC_MESSAGES/tkx40ctl.mo qt.conf uninstall.exe; do
   [ -f "$install_dir/$file" ] || fail "not installed: $file"
 done
 [ -f "${user_dir}AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Конфигуратор TKX40-GPRS.lnk" ] ||

@@ -221,6 +221,30 @@ TEST_F(CliOnWindows, RemovableDrivesByTheirLetters) {
     EXPECT_NE(gone.err.find("no folder to write into at --disk R:"), std::string::npos) << gone.err;
 }
 
+// tkx40ctl's own messages come in the language LANGUAGE names (else in Windows' own), from the
+// catalogues beside it; English needs none, and a language without one stays English.
+TEST_F(CliOnWindows, MessagesComeInTheAskedLanguage) {
+    const std::string english = "tkx40ctl: unknown command 'frobnicate' (see tkx40ctl --help)\n";
+    const std::string russian =
+        "tkx40ctl: неизвестная команда «frobnicate» (см. tkx40ctl --help)\n";
+    for (const auto& [language, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"ru", russian},
+             {"ru_RU.UTF-8", russian},
+             {"de:ru", russian},
+             {"en:ru", english},
+             {"de", english},
+         }) {
+        const Outcome run = CtlAs("LANGUAGE=" + language, "frobnicate");
+        EXPECT_EQ(run.exit, 2) << language;
+        EXPECT_EQ(run.err, expected) << language;
+    }
+    const Outcome help = CtlAs("LANGUAGE=ru", "--help");
+    EXPECT_EQ(help.out.rfind("Использование: tkx40ctl ", 0), 0) << help.out;
+    // What scripts read is the same in every language.
+    const std::string dump = "dump " + Fixture("sample.ini");
+    EXPECT_EQ(CtlAs("LANGUAGE=ru", dump).out, CtlAs("LANGUAGE=en", dump).out);
+}
+
 // tkx40ctl watch reads the drive letters anew while it waits: a drive plugged in is written, one
 // pulled out is forgotten.
 TEST_F(CliOnWindows, WatchFollowsDrivesPluggedInAndOut) {
