@@ -91,8 +91,6 @@ BOOL WINAPI RestoreEchoAndEnd(DWORD) {
     return FALSE;
 }
 
-}  // namespace
-
 // A window program's stream that its starter did not redirect has no handle (or one that names
 // nothing).
 bool Unset(int fd) {
@@ -101,6 +99,8 @@ bool Unset(int fd) {
            reinterpret_cast<std::intptr_t>(handle) == -2 ||
            ::GetFileType(handle) == FILE_TYPE_UNKNOWN;
 }
+
+}  // namespace
 
 void ReachStartingConsole() {
     bool attached = false;
