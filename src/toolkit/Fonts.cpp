@@ -234,7 +234,9 @@ private:
 
 QString Question(const char* fitting, const QFont& font,
                  const std::vector<CaptionPlace>& captions) {
-    QString question = QString::fromLatin1(fitting) + kApart + font.toString();
+    // The font's description leaves out its hinting, by which the same font measures otherwise.
+    QString question = QString::fromLatin1(fitting) + kApart + font.toString() + kApart +
+                       QString::number(font.hintingPreference());
     for (const auto& [caption, width] : captions) {
         question += kApart + caption + kApart + QString::number(width);
     }
