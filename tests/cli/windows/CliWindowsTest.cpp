@@ -30,6 +30,15 @@ using tkx::test::Outcome;
 // A path of the test's folder as the program's UTF-8 text names it.
 fs::path Utf8Path(const std::string& text) { return fs::path(tkx::platform::windows::Wide(text)); }
 
+// The window program of the build; empty in a build of the command line alone.
+std::string WindowProgram() {
+#ifdef TKX40CFG
+    return TKX40CFG;
+#else
+    return {};
+#endif
+}
+
 // The letter of the drives the tests plug in: far from any drive Wine makes itself.
 constexpr wchar_t kLetter = L'r';
 
@@ -356,7 +365,7 @@ public:
     // program is given none), in `folder`, with an environment that names no X display (Windows
     // has none) and asks the window to end once shown.
     PROCESS_INFORMATION StartWindowProgram(const std::wstring& args, const std::string& folder) {
-        std::string program = TKX40CFG;
+        std::string program = WindowProgram();
         if (program.rfind('/', 0) == 0) program = "Z:" + program;
         std::wstring line = L"\"" + tkx::platform::windows::Wide(program) + L"\" " + args;
         std::wstring environment;
@@ -501,6 +510,7 @@ TEST_F(CliOnConsole, CtrlCEndsTheWatch) {
 // The window program answers --version and a wrong option on the console it was started from, and
 // opens its window though no X display is named.
 TEST_F(CliOnConsole, TheWindowProgramAnswersOnItsStartersConsoleAndNeedsNoDisplayName) {
+    if (WindowProgram().empty()) GTEST_SKIP() << "built without the window";
     Console& console = console_;
     EXPECT_EQ(Console::Wait(console.StartWindowProgram(L"--version", dir_)), 0);
     EXPECT_NE(console.Screen().find(std::string("tkx40cfg ") + tkx::config::kVersion + "\n"),
