@@ -20,6 +20,7 @@
 #include "config/Version.h"
 #include "platform/windows/WideText.h"
 #include "support/Fixtures.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
@@ -252,6 +253,25 @@ TEST_F(CliOnWindows, MessagesComeInTheAskedLanguage) {
     // What scripts read is the same in every language.
     const std::string dump = "dump " + Fixture("sample.ini");
     EXPECT_EQ(CtlAs("LANGUAGE=ru", dump).out, CtlAs("LANGUAGE=en", dump).out);
+}
+
+// A program installed under a folder with a Cyrillic name (as a user's own folder often has)
+// finds its catalogues beside itself.
+TEST_F(CliOnWindows, CataloguesAreFoundUnderACyrillicFolder) {
+    std::string built = TKX40CTL;
+    if (built.rfind('/', 0) == 0) built = "Z:" + built;
+    const fs::path program = Utf8Path(built);
+    const std::string folder = dir_ + "/Программы Ивана";
+    fs::create_directories(Utf8Path(folder));
+    fs::copy_file(program, Utf8Path(folder + "/tkx40ctl.exe"));
+    fs::copy(program.parent_path().parent_path() / "share", Utf8Path(folder + "/share"),
+             fs::copy_options::recursive);
+    const std::string out = dir_ + "/installed.out";
+    const std::string err = dir_ + "/installed.err";
+    EXPECT_EQ(tkx::test::RunShellCommand("LANGUAGE=ru '" + folder + "/tkx40ctl.exe' frobnicate >'" +
+                                         out + "' 2>'" + err + "'"),
+              2);
+    EXPECT_EQ(ReadNamed(err), "tkx40ctl: неизвестная команда «frobnicate» (см. tkx40ctl --help)\n");
 }
 
 // tkx40ctl watch reads the drive letters anew while it waits: a drive plugged in is written, one
