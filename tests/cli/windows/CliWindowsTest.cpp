@@ -40,6 +40,21 @@ std::string WindowProgram() {
 #endif
 }
 
+// A path the build gives as the host's ("/work/...") as Windows programs name it: Wine shows the
+// host's root folder as drive Z:.
+std::string WindowsNamed(const std::string& path) {
+    return path.rfind('/', 0) == 0 ? "Z:" + path : path;
+}
+
+// The command line that starts `program` with `args`.
+std::wstring StartLine(const std::string& program, const std::wstring& args) {
+    return L"\"" + tkx::platform::windows::Wide(WindowsNamed(program)) + L"\" " + args;
+}
+
+// What an unknown command is told in Russian.
+const std::string kUnknownCommandInRussian =
+    "tkx40ctl: неизвестная команда «frobnicate» (см. tkx40ctl --help)\n";
+
 // The letter of the drives the tests plug in: far from any drive Wine makes itself.
 constexpr wchar_t kLetter = L'r';
 
@@ -235,8 +250,7 @@ TEST_F(CliOnWindows, RemovableDrivesByTheirLetters) {
 // catalogues beside it; English needs none, and a language without one stays English.
 TEST_F(CliOnWindows, MessagesComeInTheAskedLanguage) {
     const std::string english = "tkx40ctl: unknown command 'frobnicate' (see tkx40ctl --help)\n";
-    const std::string russian =
-        "tkx40ctl: неизвестная команда «frobnicate» (см. tkx40ctl --help)\n";
+    const std::string& russian = kUnknownCommandInRussian;
     for (const auto& [language, expected] : std::vector<std::pair<std::string, std::string>>{
              {"ru", russian},
              {"ru_RU.UTF-8", russian},
@@ -258,9 +272,7 @@ TEST_F(CliOnWindows, MessagesComeInTheAskedLanguage) {
 // A program installed under a folder with a Cyrillic name (as a user's own folder often has)
 // finds its catalogues beside itself.
 TEST_F(CliOnWindows, CataloguesAreFoundUnderACyrillicFolder) {
-    std::string built = TKX40CTL;
-    if (built.rfind('/', 0) == 0) built = "Z:" + built;
-    const fs::path program = Utf8Path(built);
+    const fs::path program = Utf8Path(WindowsNamed(TKX40CTL));
     const std::string folder = dir_ + "/Программы Ивана";
     fs::create_directories(Utf8Path(folder));
     fs::copy_file(program, Utf8Path(folder + "/tkx40ctl.exe"));
@@ -271,7 +283,7 @@ TEST_F(CliOnWindows, CataloguesAreFoundUnderACyrillicFolder) {
     EXPECT_EQ(tkx::test::RunShellCommand("LANGUAGE=ru '" + folder + "/tkx40ctl.exe' frobnicate >'" +
                                          out + "' 2>'" + err + "'"),
               2);
-    EXPECT_EQ(ReadNamed(err), "tkx40ctl: неизвестная команда «frobnicate» (см. tkx40ctl --help)\n");
+    EXPECT_EQ(ReadNamed(err), kUnknownCommandInRussian);
 }
 
 // tkx40ctl watch reads the drive letters anew while it waits: a drive plugged in is written, one
@@ -285,10 +297,8 @@ TEST_F(CliOnWindows, WatchFollowsDrivesPluggedInAndOut) {
     const std::string err = dir_ + "/watch.err";
 
     // Started on its own, with its output in files that are read while it runs.
-    std::string command = std::string(TKX40CTL);
-    if (command.rfind('/', 0) == 0) command = "Z:" + command;
-    std::wstring line = L"\"" + tkx::platform::windows::Wide(command) + L"\" watch --queue \"" +
-                        tkx::platform::windows::Wide(queue) + L"\" --once";
+    std::wstring line = StartLine(
+        TKX40CTL, L"watch --queue \"" + tkx::platform::windows::Wide(queue) + L"\" --once");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const auto open = [&](const std::string& path) {
         return ::CreateFileW(tkx::platform::windows::WidePath(path).c_str(), GENERIC_WRITE,
@@ -357,9 +367,7 @@ public:
     // Starts the program with its standard input and errors on the console, its output on the
     // console too or in a file; `group`: in a process group of its own, for Ctrl+Break.
     PROCESS_INFORMATION Start(const std::wstring& args, const std::string& outFile, bool group) {
-        std::string program = TKX40CTL;
-        if (program.rfind('/', 0) == 0) program = "Z:" + program;
-        std::wstring line = L"\"" + tkx::platform::windows::Wide(program) + L"\" " + args;
+        std::wstring line = StartLine(TKX40CTL, args);
         STARTUPINFOW start{};
         start.cb = sizeof start;
         start.dwFlags = STARTF_USESTDHANDLES;
@@ -385,9 +393,7 @@ public:
     // program is given none), in `folder`, with an environment that names no X display (Windows
     // has none) and asks the window to end once shown.
     PROCESS_INFORMATION StartWindowProgram(const std::wstring& args, const std::string& folder) {
-        std::string program = WindowProgram();
-        if (program.rfind('/', 0) == 0) program = "Z:" + program;
-        std::wstring line = L"\"" + tkx::platform::windows::Wide(program) + L"\" " + args;
+        std::wstring line = StartLine(WindowProgram(), args);
         std::wstring environment;
         wchar_t* inherited = ::GetEnvironmentStringsW();
         for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
